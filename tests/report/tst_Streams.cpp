@@ -4,17 +4,17 @@
 #include "common/Error.h"
 #include "common/Gbk.h"
 #include "data/MemTable.h"
-#include "report/TRMBandView.h"
-#include "report/TRMCalcMemoView.h"
-#include "report/TRMEMFPages.h"
-#include "report/TRMMemoView.h"
-#include "report/TRMPage.h"
-#include "report/TRMPictureView.h"
-#include "report/TRMPreparedReport.h"
 #include "report/TRMReport.h"
-#include "report/TRMStreamWriter.h"
-#include "report/TRMTemplateStream.h"
-#include "report/TRMViewFactory.h"
+#include "report/model/TRMBandView.h"
+#include "report/model/TRMCalcMemoView.h"
+#include "report/model/TRMEMFPages.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMPage.h"
+#include "report/model/TRMPictureView.h"
+#include "report/model/TRMViewFactory.h"
+#include "report/streams/TRMPreparedReport.h"
+#include "report/streams/TRMStreamWriter.h"
+#include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -587,7 +587,7 @@ void tst_Streams::preparedPageRoundTrip() {
     TRMEMFPage rec;
     rec.Stream = TRMPreparedReport::writePageStream(design.views());
     pages.append(rec);
-    std::unique_ptr<TRMPage> page = pages.unpackPage(0);
+    std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, 0);
     QCOMPARE(page->views().size(), 2);
     auto* read = qobject_cast<TRMMemoView*>(page->views()[0]);
     QVERIFY(read);
@@ -596,7 +596,7 @@ void tst_Streams::preparedPageRoundTrip() {
     QCOMPARE(read->FrameTyp(), 15);
     QCOMPARE(read->RotationType, int(rt90));
     QCOMPARE(qobject_cast<TRMPictureView*>(page->views()[1])->Picture, pic->Picture);
-    QVERIFY_THROWS_EXCEPTION(Error, pages.unpackPage(1));
+    QVERIFY_THROWS_EXCEPTION(Error, TRMPreparedReport::unpackPage(pages, 1));
 }
 
 void tst_Streams::preparedFileRoundTrip() {
@@ -640,7 +640,7 @@ void tst_Streams::preparedFileRoundTrip() {
     QCOMPARE(copy.EMFPages()->Backgrounds, report.EMFPages()->Backgrounds);
     QCOMPARE(copy.PrinterName, QStringLiteral("Virtual Printer"));
     QVERIFY(copy.PrintToForm);
-    QCOMPARE(copy.EMFPages()->unpackPage(2)->views().first()->Memo1,
+    QCOMPARE(TRMPreparedReport::unpackPage(*copy.EMFPages(), 2)->views().first()->Memo1,
              QStringList{QStringLiteral("第1页")});
 }
 
