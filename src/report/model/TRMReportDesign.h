@@ -82,6 +82,8 @@ public:
     std::function<void()> OnBeginDoc;
     std::function<void()> OnEndDoc;
     std::function<void(int pageNo)> OnEndPage;
+    // The number of the page being prepared; when set it replaces the progress window.
+    std::function<void(int pageNo)> OnProgress;
     std::function<void()> OnLoadReportSetting;
     std::function<void()> OnSaveReportSetting;
 
