@@ -1,5 +1,6 @@
 #include "report/TRMReport.h"
 
+#include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
@@ -115,6 +116,12 @@ bool TRMReport::LoadPreparedReportFromFile(const QString& path) {
         return false;
     }
     return LoadPreparedReport(file.readAll());
+}
+
+// --- export --------------------------------------------------------------------------------
+
+bool TRMReport::ExportTo(TRMExportFilter* filter, const QString& fileName) {
+    return filter && TRMExportDriver::exportTo(*this, *filter, fileName);
 }
 
 } // namespace kestrane::report

@@ -9,6 +9,8 @@
 
 namespace kestrane::report {
 
+class TRMExportFilter;
+
 class TRMReport : public TRMReportDesign {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ public:
     static QString textMissingClasses(const QStringList& classes);
     // The reason of the last load failure ("template offset 1834: ..."), for logs and tests.
     QString lastLoadError() const { return m_lastLoadError; }
+
+    // --- export (see TRMExportDriver) ------------------------------------------------------
+    // Writes the prepared pages through an export filter; true when the file was written.
+    bool ExportTo(TRMExportFilter* filter, const QString& fileName);
 
     // --- report settings (see TRMReportSettings.cpp) ---------------------------------------
     // Writes the print offsets, flags and page margins to the settings store of
