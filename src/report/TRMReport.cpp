@@ -2,6 +2,7 @@
 
 #include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/print/TRMReportPrinter.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
@@ -118,7 +119,27 @@ bool TRMReport::LoadPreparedReportFromFile(const QString& path) {
     return LoadPreparedReport(file.readAll());
 }
 
-// --- export --------------------------------------------------------------------------------
+// --- printing and export --------------------------------------------------------------------
+
+bool TRMReport::preparePagesForPrint() {
+    // Preparation is not part of the engine yet: the pages at hand (loaded from a prepared
+    // report, or prepared by the caller) are the ones printed.
+    return EMFPages()->Count() > 0;
+}
+
+bool TRMReport::RunPrint() {
+    if (!preparePagesForPrint())
+        return false;
+    return TRMReportPrinter(*this, [this] { SaveReportSettings(); }).print();
+}
+
+bool TRMReport::PrintPages(const QString& pages, int copies, bool collate, TRMOddEven oddEven) {
+    return TRMReportPrinter(*this).printPages(pages, copies, collate, oddEven);
+}
+
+bool TRMReport::SelectPrinter(const QString& name) {
+    return TRMReportPrinter(*this).selectPrinter(name);
+}
 
 bool TRMReport::ExportTo(TRMExportFilter* filter, const QString& fileName) {
     return filter && TRMExportDriver::exportTo(*this, *filter, fileName);

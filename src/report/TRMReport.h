@@ -2,6 +2,7 @@
 // The report component: a report design with the operations that load and save it, prepare
 // it into pages, and show, print or export those pages.
 #include "report/model/TRMReportDesign.h"
+#include "report/print/TRMPrintSequence.h"
 
 #include <QByteArray>
 #include <QString>
@@ -42,6 +43,18 @@ public:
     // The reason of the last load failure ("template offset 1834: ..."), for logs and tests.
     QString lastLoadError() const { return m_lastLoadError; }
 
+    // --- printing (see TRMReportPrinter) ---------------------------------------------------
+    // Prepares the pages and prints them: through the print dialog when ShowPrintDialog is
+    // set, else all pages once. Nothing happens without pages or without an installed printer.
+    bool RunPrint();
+    // Prints prepared pages: a page list ("1,3,5-12", empty for all), copies, collate, and
+    // all, odd or even pages.
+    bool PrintPages(const QString& pages, int copies, bool collate, TRMOddEven oddEven = oeAll);
+    // Selects a printer list entry by name ("Default Printer", "Virtual Printer" or a
+    // printer's name); a printer that cannot be used shows "所选打印机错误" and keeps the
+    // previous one.
+    bool SelectPrinter(const QString& name);
+
     // --- export (see TRMExportDriver) ------------------------------------------------------
     // Writes the prepared pages through an export filter; true when the file was written.
     bool ExportTo(TRMExportFilter* filter, const QString& fileName);
@@ -58,6 +71,8 @@ public:
     static QString userSettingsFile();
 
 private:
+    // The pages RunPrint prints: prepared afresh from the design.
+    bool preparePagesForPrint();
     void resetToOneEmptyPage();
     void loadReportSettings();
 
