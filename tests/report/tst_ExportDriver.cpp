@@ -14,6 +14,8 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace kestrane;
@@ -33,6 +35,7 @@ public:
     TRMReportDesign* report = nullptr;
     int failOnPage = -1; // OnEndPage of this page (from 0) throws
     QString sidePath;    // written as a further file on the last page
+    QByteArray payload;  // written at the end of the document
     bool dialogAnswer = true;
     bool dialogThroughSeam = false;
 
@@ -71,7 +74,10 @@ public:
         if (!sidePath.isEmpty() && pageIndex() == pageCount() - 1)
             createSideFile(sidePath).write("side");
     }
-    void OnEndDoc() override { calls << QStringLiteral("EndDoc"); }
+    void OnEndDoc() override {
+        calls << QStringLiteral("EndDoc");
+        stream().write(payload);
+    }
     void AfterExport(const QString& fileName) override {
         calls << QStringLiteral("After, file %1")
                      .arg(QFile::exists(fileName) ? "present" : "missing");
@@ -239,19 +245,22 @@ private Q_SLOTS:
     // answers false, OnAfterExport is not called, and no file (or half file) is left.
     void refusedFile_data() {
         QTest::addColumn<QString>("target");
-        QTest::addColumn<QString>("cause");
-        QTest::newRow("read-only folder") << "readonly/out.rec"
-                                          << "";
-        QTest::newRow("folder is a file") << "plain.txt/out.rec"
-                                          << "";
-        QTest::newRow("folder missing") << "missing/deeper/out.rec"
-                                        << "";
+        QTest::addColumn<int>("sizeLimit"); // bytes a process may write to a file; 0: no limit
+        QTest::newRow("read-only folder") << "readonly/out.rec" << 0;
+        QTest::newRow("folder is a file") << "plain.txt/out.rec" << 0;
+        QTest::newRow("folder missing") << "missing/deeper/out.rec" << 0;
+        // Writing stops part-way, as on a full disk.
+        QTest::newRow("disk full") << "full.rec" << 4096;
     }
     void refusedFile() {
         QFETCH(QString, target);
+        QFETCH(int, sizeLimit);
         const QString readOnly = path("readonly");
         QVERIFY(QDir().mkpath(readOnly));
         QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+        const auto restore = qScopeGuard([&readOnly] {
+            QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
         {
             QFile plain(path("plain.txt"));
             QVERIFY(plain.open(QIODevice::WriteOnly));
@@ -261,21 +270,32 @@ private Q_SLOTS:
         TRMReport report;
         twoPages(report);
         RecordingFilter filter;
+        filter.payload = QByteArray(64 * 1024, 'x');
         bool afterCalled = false;
         filter.OnAfterExport = [&afterCalled](const QString&) { afterCalled = true; };
         const QString file = dir.filePath(target);
-        QVERIFY(!report.ExportTo(&filter, file));
+
+        rlimit saved{};
+        ::getrlimit(RLIMIT_FSIZE, &saved);
+        if (sizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limited = saved;
+            limited.rlim_cur = rlim_t(sizeLimit);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        }
+        const bool exported = report.ExportTo(&filter, file);
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+
+        QVERIFY(!exported);
         QVERIFY(!afterCalled);
         QVERIFY(!QFile::exists(file));
         QCOMPARE(runner.messages().size(), 1);
         QCOMPARE(runner.messages()[0].caption, QStringLiteral("错误"));
         const QString text = runner.messages()[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("无法写入文件 ") + file + QStringLiteral("：")),
-                 qPrintable(text));
+        const QString named = QStringLiteral("无法写入文件 ") + file + QStringLiteral("：");
+        QVERIFY2(text.startsWith(named), qPrintable(text));
         // The system's cause follows the name.
-        QVERIFY2(text.size() > (QStringLiteral("无法写入文件 ") + file + u'：').size(),
-                 qPrintable(text));
-        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY2(text.size() > named.size(), qPrintable(text));
     }
 
     // A filter that fails half-way: the error, and an older file of the name is left as it was.

@@ -49,28 +49,22 @@ bool showFailure(const QString& fileName, const QString& cause) {
     return false;
 }
 
-void dropAll(QSaveFile& file, TRMExportRun& run) {
-    file.cancelWriting();
+void dropAll(TRMExportRun& run) {
+    run.file->discard();
     for (auto& side : run.sideFiles)
-        side->cancelWriting();
+        side->discard();
 }
 
-// Puts the side files and then the main file in place; the first that fails stops it.
-bool commitAll(QSaveFile& file, TRMExportRun& run, QString& failedName, QString& cause) {
+// Puts the side files and then the main file in place; the first that fails stops it and
+// names itself.
+const TRMExportStream* commitAll(TRMExportRun& run) {
     for (auto& side : run.sideFiles) {
         if (!side->commit()) {
-            failedName = side->fileName();
-            cause = side->errorString();
-            dropAll(file, run);
-            return false;
+            dropAll(run);
+            return side.get();
         }
     }
-    if (!file.commit()) {
-        failedName = file.fileName();
-        cause = file.errorString();
-        return false;
-    }
-    return true;
+    return run.file->commit() ? nullptr : run.file;
 }
 
 } // namespace
@@ -95,9 +89,9 @@ bool TRMExportDriver::exportTo(TRMReportDesign& report, TRMExportFilter& filter,
 
     const TRMEMFPages& pages = *report.EMFPages();
     report.evaluator().state.totalPages = pages.Count();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return showFailure(fileName, file.errorString());
+    TRMExportStream file(fileName);
+    if (!file.create())
+        return showFailure(fileName, file.failure());
 
     TRMPageRenderer renderer;
     TRMExportRun run;
@@ -116,7 +110,7 @@ bool TRMExportDriver::exportTo(TRMReportDesign& report, TRMExportFilter& filter,
         filter.OnBeginDoc();
         for (int i = 0; i < pages.Count(); ++i) {
             if (!progress.page(i + 1)) {
-                dropAll(file, run);
+                dropAll(run);
                 return false;
             }
             const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, i);
@@ -131,15 +125,14 @@ bool TRMExportDriver::exportTo(TRMReportDesign& report, TRMExportFilter& filter,
         }
         filter.OnEndDoc();
     } catch (const kestrane::Error& e) {
-        dropAll(file, run);
+        dropAll(run);
         return showFailure(fileName, e.message());
     } catch (const std::exception& e) {
-        dropAll(file, run);
+        dropAll(run);
         return showFailure(fileName, QString::fromLocal8Bit(e.what()));
     }
-    QString failedName, cause;
-    if (!commitAll(file, run, failedName, cause))
-        return showFailure(failedName, cause);
+    if (const TRMExportStream* failed = commitAll(run))
+        return showFailure(failed->fileName(), failed->failure());
     filter.m_run = nullptr;
     filter.AfterExport(fileName);
     return true;

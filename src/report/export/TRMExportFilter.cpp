@@ -82,9 +82,9 @@ void TRMExportFilter::drawView(QPainter& painter, const TRMView& view, QSizeF sc
 QIODevice& TRMExportFilter::createSideFile(const QString& path) {
     if (!m_run)
         throw kestrane::Error(TRMExportDriver::textCannotWrite(path, QString()));
-    auto file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly))
-        throw kestrane::Error(TRMExportDriver::textCannotWrite(path, file->errorString()));
+    auto file = std::make_unique<TRMExportStream>(path);
+    if (!file->create())
+        throw kestrane::Error(TRMExportDriver::textCannotWrite(path, file->failure()));
     m_run->sideFiles.push_back(std::move(file));
     return *m_run->sideFiles.back();
 }

@@ -86,8 +86,9 @@ public:
     void drawPage(QPainter& painter, QSizeF scale) const;
     // Draws one view of the current page, at its own position on the page.
     void drawView(QPainter& painter, const TRMView& view, QSizeF scale) const;
-    // A further output file (a page of its own, say); put in place together with the main
-    // file, or dropped with it. Throws kestrane::Error when it cannot be created.
+    // A further output file (a page of its own, say), written like stream(). When the export
+    // ends well the further files go in place first, then the main file; an export that
+    // fails before that leaves none of them. Throws kestrane::Error when it cannot be made.
     QIODevice& createSideFile(const QString& path);
 
 protected:
