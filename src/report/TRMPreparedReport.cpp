@@ -9,6 +9,7 @@
 #include "report/TRMViewFactory.h"
 #include "report/TRMViewStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrane::report {
@@ -20,8 +21,8 @@ int convertOldCoordinate(int x) {
     return int(std::lround(a * 96.0 / 254.0));
 }
 
-// Reads the views of a page stream of version v starting after its version byte.
-void readViews(TRMStreamReader& r, TRMPage& page, int v) {
+// Reads the views of a page stream starting after its version byte.
+void readViews(TRMStreamReader& r, TRMPage& page) {
     while (!r.atEnd()) {
         const qsizetype at = r.pos();
         const int kind = r.u8("view kind");
@@ -38,7 +39,7 @@ void readViews(TRMStreamReader& r, TRMPage& page, int v) {
                 r.failAt(at, QStringLiteral("view of unknown kind %1").arg(kind));
         }
         std::unique_ptr<TRMView> owner(view);
-        TRMViewStream::readView(r, *view, v, TRMViewStream::Prepared);
+        TRMViewStream::readView(r, *view, TRMViewStream::Prepared);
         // A prepared view's memo is its printed text.
         view->Memo1 = view->Memo;
         page.addView(owner.release());
@@ -68,12 +69,11 @@ void TRMPreparedReport::readPageStream(const QByteArray& stream, TRMPage& page,
     TRMStreamReader r(stream, what);
     if (r.atEnd())
         return;
-    int v = r.u8("version");
+    const int v = r.u8("version");
     if (v > kMaxVersion)
         r.failAt(0, QStringLiteral("version %1 is newer than %2").arg(v).arg(kMaxVersion));
-    if (v <= 20)
-        v = 21;
-    readViews(r, page, v);
+    r.setVersion(std::max(v, 21)); // versions up to 20 are read as 21
+    readViews(r, page);
 }
 
 QByteArray TRMPreparedReport::writeFile(const TRMEMFPages& pages, const QString& printerName,
@@ -119,6 +119,7 @@ TRMPreparedReport::Result TRMPreparedReport::readFile(const QByteArray& bytes, T
     TRMStreamReader r(bytes, QStringLiteral("prepared report"));
     try {
         const int v = r.u8("version");
+        r.setVersion(v);
         if (v > kMaxVersion) {
             result.status = TooNew;
             result.error = QStringLiteral("prepared report offset 0: version %1 is newer than %2")
@@ -170,7 +171,7 @@ TRMPreparedReport::Result TRMPreparedReport::readFile(const QByteArray& bytes, T
                 backgrounds.append(b);
             }
         }
-        result.printerName = v < 23 ? r.oldString("printer name") : r.string("printer name");
+        result.printerName = r.string("printer name");
         const qsizetype countAt = r.pos();
         const int32_t n = r.i32("page count");
         // Each page record takes at least 15 bytes.

@@ -24,10 +24,6 @@ constexpr uint8_t kMarkerOldDictionary = 254;
 constexpr uint8_t kMarkerEnd = 253;
 constexpr uint8_t kMarkerDictionary = 252;
 
-QString str(TRMStreamReader& r, int v, const char* what) {
-    return v < 23 ? r.oldString(what) : r.string(what);
-}
-
 // Old designs kept margins and gaps in screen pixels of 96 per inch.
 qint32 pixelsToMicrometres(qint32 px) {
     return qint32(std::lround(double(px) * 25400.0 / 96.0));
@@ -153,7 +149,7 @@ void TRMTemplateStream::readHeader(TRMStreamReader& r, Header& h) {
     if (c < 4101)
         r.skip(2);
     h.doublePass = r.u16("double pass flag") != 0;
-    h.printer = str(r, v, "printer name");
+    h.printer = r.string("printer name");
 }
 
 void TRMTemplateStream::readPage(TRMStreamReader& r, TRMPage& page, const Header& h) {
@@ -272,7 +268,7 @@ bool TRMTemplateStream::readViewRecord(TRMStreamReader& r, TRMReport& report, in
     const int v = h.v;
     QString className;
     if (kind == gtAddIn) {
-        className = str(r, v, "class name");
+        className = r.string("class name");
         if (className == u"TRMBDELookupControl" || className == u"TRMIBXLookupControl")
             className = QStringLiteral("TRMDBLookupControl");
     }
@@ -310,7 +306,7 @@ bool TRMTemplateStream::readViewRecord(TRMStreamReader& r, TRMReport& report, in
 
     const qsizetype start = r.pos();
     try {
-        TRMViewStream::readView(r, *view, v, TRMViewStream::Template);
+        TRMViewStream::readView(r, *view, TRMViewStream::Template);
         if (framed)
             r.skip(8, "framed memo extra");
         if (end >= 0 && r.pos() > end)
@@ -387,8 +383,10 @@ TRMTemplateStream::Result TRMTemplateStream::read(TRMReport& report, const QByte
         if (h.v <= 20) {
             // No header: records start at the first byte.
             h.v = 21;
+            r.setVersion(h.v);
             h.info = QStringList(5, QString());
         } else {
+            r.setVersion(h.v);
             r.u8();
             try {
                 readHeader(r, h);

@@ -17,6 +17,8 @@
 //   254      the data dictionary in the old layout: the same three lists without the record
 //            version word, whatever the stream's version, always cleaned like a v < 30 one;
 //   253      the end; anything after it is not read.
+// Strings everywhere (header, records, dictionary) are read in the encoding of the stream's
+// version: zero-ended before version 23, headerless streams counting as version 21.
 // Every count and length is checked against the bytes that remain: damage is a read error.
 #include <QByteArray>
 #include <QString>

@@ -17,15 +17,6 @@ namespace kestrane::report {
 
 namespace {
 
-// Strings and string lists of versions below 23 use the old zero-ended encodings.
-QString str(TRMStreamReader& r, int v, const char* what = "string") {
-    return v < 23 ? r.oldString(what) : r.string(what);
-}
-
-QStringList strList(TRMStreamReader& r, int v, const char* what = "string list") {
-    return v < 23 ? r.oldStringList(what) : r.stringList(what);
-}
-
 void readFrameLine(TRMStreamReader& r, TRMFrameLine& line) {
     line.Visible = r.u8("frame line") != 0;
     line.Style = r.u8("frame style");
@@ -64,9 +55,10 @@ void TRMViewStream::readOldFrame(TRMStreamReader&, TRMView& view, uint16_t frame
         view.BandKindWord = uint16_t(((frameType & 0x20) ? 1 : 0) | ((frameType & 0x40) ? 2 : 0));
 }
 
-void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, int v, Mode mode) {
+void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, Mode mode) {
+    const int v = r.version();
     if (v == 24 || (mode == Template && v == 23))
-        view.setObjectName(str(r, v, "view name"));
+        view.setObjectName(r.string("view name"));
     view.Left = r.i32("left");
     view.Top = r.i32("top");
     view.Width = r.i32("width");
@@ -84,21 +76,20 @@ void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, int v, Mode
     }
     if (mode == Template) {
         view.FormatWord = uint32_t(r.i32("format word"));
-        view.FormatString = str(r, v, "format string");
+        view.FormatString = r.string("format string");
     }
-    view.Memo = strList(r, v, "memo");
+    view.Memo = r.stringList("memo");
     if (mode == Template && v > 22) {
-        view.OnBeforePrint = strList(r, v, "script");
+        view.OnBeforePrint = r.stringList("script");
         view.Visible = r.u16("visible") != 0;
     }
 }
 
-TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& view, int v,
-                                                  Mode mode) {
+TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& view, Mode mode) {
     Versions ver;
-    ver.v = v;
+    const int v = ver.v = r.version();
     if (v < 25) {
-        readOldCommon(r, view, v, mode);
+        readOldCommon(r, view, mode);
         return ver;
     }
     view.setObjectName(r.string("view name"));
@@ -163,7 +154,7 @@ TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& v
 void TRMViewStream::readMemoPart(TRMStreamReader& r, TRMMemoView& memo, const Versions& ver,
                                  Mode mode) {
     const int v = ver.v;
-    memo.Font.Name = str(r, v, "font name");
+    memo.Font.Name = r.string("font name");
     memo.Font.Size = r.i32("font size");
     memo.Font.Style = r.u16("font style");
     memo.Font.Color = r.i32("font colour");
@@ -173,7 +164,7 @@ void TRMViewStream::readMemoPart(TRMStreamReader& r, TRMMemoView& memo, const Ve
         memo.Highlight.FontStyle = r.u16("highlight style");
         memo.Highlight.FontColor = r.i32("highlight font colour");
         memo.Highlight.FillColor = r.i32("highlight fill colour");
-        memo.Highlight.Condition = str(r, v, "highlight condition");
+        memo.Highlight.Condition = r.string("highlight condition");
     } else if (v < 29) {
         r.skip(1);
     }
@@ -301,8 +292,8 @@ void TRMViewStream::readClassPart(TRMStreamReader& r, TRMView& view, const Versi
     // Lines, regions, diagonals and round rectangles keep nothing beyond the common part.
 }
 
-void TRMViewStream::readView(TRMStreamReader& r, TRMView& view, int v, Mode mode) {
-    const Versions ver = readCommon(r, view, v, mode);
+void TRMViewStream::readView(TRMStreamReader& r, TRMView& view, Mode mode) {
+    const Versions ver = readCommon(r, view, mode);
     readClassPart(r, view, ver, mode);
 }
 
