@@ -19,7 +19,9 @@
 //   253      the end; anything after it is not read.
 // Strings everywhere (header, records, dictionary) are read in the encoding of the stream's
 // version: zero-ended before version 23, headerless streams counting as version 21.
-// Every count and length is checked against the bytes that remain: damage is a read error.
+// Every count and length is checked against the bytes that remain, and sizes and coordinates
+// in old units are converted in 64 bits: damage, or a value that no longer fits 32 bits, is
+// a read error.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -78,7 +80,7 @@ private:
     static void dropEmptyAliases(TRMReport& report);
     static bool readViewRecord(TRMStreamReader& r, TRMReport& report, int kind, const Header& h,
                                Result& result);
-    static void afterLoad(TRMReport& report, const Header& h);
+    static void afterLoad(TRMReport& report);
 
     static void writeHeader(TRMStreamWriter& w, const TRMReport& report);
     static void writePage(TRMStreamWriter& w, const TRMPage& page);

@@ -12,10 +12,34 @@
 #include "report/TRMSubReportView.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kestrane::report {
 
 namespace {
+
+// The frame width of the old frame layout: a 4-byte real before version 30, a text holding a
+// real from then on. A width that is no number reads as 1; one beyond what the current layout
+// keeps (thousandths in 32 bits) is damage.
+double readOldFrameWidth(TRMStreamReader& r) {
+    const qsizetype at = r.pos();
+    double width = 1.0;
+    if (r.version() < 30) {
+        width = r.f32("frame width");
+    } else {
+        bool ok = false;
+        width = r.string("frame width").trimmed().replace(u',', u'.').toDouble(&ok);
+        if (!ok)
+            width = 1.0;
+    }
+    if (!std::isfinite(width))
+        return 1.0;
+    const double thousandths = std::round(width * 1000.0);
+    if (thousandths < std::numeric_limits<int32_t>::min() ||
+        thousandths > std::numeric_limits<int32_t>::max())
+        r.failAt(at, QStringLiteral("frame width %1 is out of range").arg(width, 0, 'g', 6));
+    return width;
+}
 
 void readFrameLine(TRMStreamReader& r, TRMFrameLine& line) {
     line.Visible = r.u8("frame line") != 0;
@@ -43,8 +67,8 @@ int TRMViewStream::classVersionOf(const TRMView& view) {
 
 // --- reading -----------------------------------------------------------------------------
 
-void TRMViewStream::readOldFrame(TRMStreamReader&, TRMView& view, uint16_t frameType, double width,
-                                 int32_t color, uint16_t style) {
+void TRMViewStream::applyOldFrame(TRMView& view, uint16_t frameType, double width, int32_t color,
+                                  uint16_t style) {
     view.setFrameTyp(frameType & 0x0F);
     view.setFrameWidth(width);
     view.setFrameColor(color);
@@ -65,10 +89,10 @@ void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, Mode mode) 
     view.Height = r.i32("height");
     view.Flags = r.u16("flags");
     const uint16_t frameType = r.u16("frame type");
-    const double width = r.f32("frame width");
+    const double width = readOldFrameWidth(r);
     const int32_t color = r.i32("frame colour");
     const uint16_t style = r.u16("frame style");
-    readOldFrame(r, view, frameType, std::isfinite(width) ? width : 1.0, color, style);
+    applyOldFrame(view, frameType, width, color, style);
     view.FillColor = r.i32("fill colour");
     if (v > 23) {
         view.GapX = r.i32("gap x");
@@ -114,19 +138,11 @@ TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& v
         view.GapY = r.i32("gap y");
     } else {
         const uint16_t frameType = r.u16("frame type");
-        double width = 1.0;
-        if (v < 30) {
-            width = r.f32("frame width");
-        } else {
-            bool ok = false;
-            width = r.string("frame width").trimmed().replace(u',', u'.').toDouble(&ok);
-            if (!ok)
-                width = 1.0;
-        }
+        const double width = readOldFrameWidth(r);
         const int32_t color = r.i32("frame colour");
         r.skip(2);
         const uint16_t style = r.u16("frame style");
-        readOldFrame(r, view, frameType, std::isfinite(width) ? width : 1.0, color, style);
+        applyOldFrame(view, frameType, width, color, style);
         view.GapX = r.i32("gap x");
         view.GapY = r.u16("gap y");
     }

@@ -44,8 +44,8 @@ private:
     };
     static Versions readCommon(TRMStreamReader& r, TRMView& view, Mode mode);
     static void readOldCommon(TRMStreamReader& r, TRMView& view, Mode mode);
-    static void readOldFrame(TRMStreamReader& r, TRMView& view, uint16_t frameType, double width,
-                             int32_t color, uint16_t style);
+    static void applyOldFrame(TRMView& view, uint16_t frameType, double width, int32_t color,
+                              uint16_t style);
     static void readMemoPart(TRMStreamReader& r, TRMMemoView& memo, const Versions& ver, Mode mode);
     static void readBandPart(TRMStreamReader& r, TRMBandView& band, const Versions& ver);
     static void readCalcPart(TRMStreamReader& r, TRMCalcMemoView& calc, const Versions& ver);

@@ -19,6 +19,8 @@
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -244,6 +246,8 @@ private Q_SLOTS:
     void oldTemplateStrings();
     void oldPreparedPageStrings_data();
     void oldPreparedPageStrings();
+    void outsideValuesAreReadErrors_data();
+    void outsideValuesAreReadErrors();
 
 private:
     ui::ScriptedModalRunner m_runner;
@@ -827,6 +831,92 @@ void tst_Streams::oldPreparedPageStrings() {
     QCOMPARE(memo->Memo1, QStringList{QStringLiteral("第1页")});
     QCOMPARE(memo->Font.Name, QStringLiteral("宋体"));
     QCOMPARE(memo->Alignment, 2);
+}
+
+void tst_Streams::outsideValuesAreReadErrors_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("prepared");
+    QTest::addColumn<QString>("where"); // the message's start: stream and offset
+    QTest::addColumn<QString>("what");
+
+    // Version, 2 ignored bytes, double pass, printer name, page marker, paper code.
+    const qsizetype paperWidthAt = 1 + 2 + 2 + 16 + 1 + 4;
+    QTest::newRow("paper width in tenths of a millimetre")
+        << oldTemplateStart(21, 30000000).b << false
+        << QStringLiteral("template offset %1: ").arg(paperWidthAt)
+        << QStringLiteral("paper width 30000000 is out of range");
+    QTest::newRow("margin in pixels")
+        << oldTemplateStart(21, 2100, 2000000000).b << false
+        << QStringLiteral("template offset %1: ").arg(paperWidthAt + 8)
+        << QStringLiteral("left margin 2000000000 is out of range");
+
+    // Left fits once converted; the right edge (left + width, beyond 32 bits itself) does not.
+    Bytes rightEdge = oldTemplateStart(21);
+    const qsizetype viewAt = rightEdge.pos();
+    oldTemplateMemo(rightEdge, gtMemo, 2000000000, 500000000, QString());
+    QTest::newRow("view right edge")
+        << rightEdge.b << false << QStringLiteral("template offset %1: ").arg(viewAt)
+        << QStringLiteral("left 2000000000, top 36, width 500000000");
+
+    Bytes frame = oldTemplateStart(21);
+    const qsizetype frameAt = frame.pos() + 2 + 4 * 4 + 2 + 2;
+    oldTemplateMemo(frame, gtMemo, 18, 180, QString(), 1e30f);
+    QTest::newRow("frame width") << frame.b << false
+                                 << QStringLiteral("template offset %1: ").arg(frameAt)
+                                 << QStringLiteral("frame width 1e+30 is out of range");
+
+    Bytes preparedViews;
+    oldPreparedMemo(preparedViews, 2000000000, 500000000, QStringLiteral("x"));
+    QTest::newRow("prepared view right edge")
+        << oldPreparedFile(21, preparedViews.b) << true
+        << QStringLiteral("prepared page 1 offset 1: ")
+        << QStringLiteral("left 2000000000, top 90, width 500000000");
+
+    // A background picture of version 34 keeps no size: it comes from the picture at 96 per
+    // inch, here 600000 pixels at one dot per metre.
+    QImage wide(600000, 1, QImage::Format_Mono);
+    wide.fill(0);
+    wide.setDotsPerMeterX(1);
+    wide.setDotsPerMeterY(1);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&png, "PNG"));
+    Bytes background;
+    background.u8(34).u8(0).u16(0).u16(0).str(QStringLiteral("Default Printer"));
+    background.u8(255).u8(0).str(QString()).str(QStringLiteral("Page1"));
+    background.i32(0).i32(0).i32(0).i32(0).i32(0).u8(0).u8(0);
+    background.i32(9).i32(2100).i32(2970).i32(0).i32(0).i32(0).i32(0);
+    background.u8(0).u16(0).u16(0).i32(1).i32(0).i32(0).strList({});
+    const qsizetype pictureAt = background.pos();
+    background.u8(gkBitmap).i32(qint32(background.pos() + 4 + png.data().size()));
+    background.b.append(png.data());
+    background.i32(0).i32(0); // background left and top
+    QTest::newRow("background picture size")
+        << background.b << false << QStringLiteral("template offset %1: ").arg(pictureAt)
+        << QStringLiteral("background picture of 600000 x 1 pixels");
+}
+
+void tst_Streams::outsideValuesAreReadErrors() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, prepared);
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+    TRMReport report;
+    report.addPage()->addView(new TRMMemoView);
+    TRMEMFPage kept;
+    kept.Stream = QByteArray(1, char(43));
+    report.EMFPages()->append(kept);
+    QVERIFY(!(prepared ? report.LoadPreparedReport(bytes) : report.ReadTemplate(bytes)));
+    QVERIFY2(report.lastLoadError().startsWith(where), qPrintable(report.lastLoadError()));
+    QVERIFY2(report.lastLoadError().contains(what), qPrintable(report.lastLoadError()));
+    QCOMPARE(m_runner.messages().size(), 1);
+    QCOMPARE(m_runner.messages()[0].text, QStringLiteral("不支持的rmf格式"));
+    if (prepared) {
+        QCOMPARE(report.EMFPages()->Count(), 1); // the pages are kept
+    } else {
+        QCOMPARE(report.pageCount(), 1); // the design is cleared to one empty page
+        QVERIFY(report.page(0)->views().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_Streams)
