@@ -1490,7 +1490,7 @@ void TqelExcelWriter::writeObj(const TqelXLSWorksheet& sheet, int imageNo, int s
     record(kObj, d);
 }
 
-// IMDATA: the picture as an enhanced metafile (format 2, Windows environment).
+// IMDATA: the picture as an enhanced metafile (format 2, environment 1).
 void TqelExcelWriter::writeImData(const TqelXLSWorksheet& sheet, int imageNo) {
     const QByteArray emf = EmfBitmapPicture::encode(*sheet.Images().At(imageNo).Picture());
     QByteArray d;
