@@ -1,6 +1,9 @@
 #include "report/TRMReport.h"
 
+#include "common/Error.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/prepare/TRMDefaultMeasure.h"
+#include "report/prepare/TRMPreparer.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
@@ -69,6 +72,41 @@ bool TRMReport::LoadTemplateText(const QString& text) {
 
 QString TRMReport::TemplateText() const {
     return TRMTemplateStream::encodeText(WriteTemplate());
+}
+
+// --- preparation and preview -------------------------------------------------------------
+
+TRMPrepareHooks TRMReport::prepareHooks() {
+    TRMPrepareHooks hooks;
+    if (ShowProgress && !OnProgress && ProgressWindow)
+        ProgressWindow(*this, hooks);
+    hooks.measureHeight = MeasureView ? MeasureView : TRMDefaultMeasure::height;
+    return hooks;
+}
+
+bool TRMReport::PreparePages() {
+    const TRMPrepareResult result = TRMPreparer::prepare(*this, prepareHooks());
+    if (result.status == TRMPrepareResult::Failed)
+        ui::MessageBox(nullptr, result.message, ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    return result.status == TRMPrepareResult::Prepared;
+}
+
+void TRMReport::OpenPreview() {
+    if (PreviewOpener)
+        PreviewOpener(*this);
+}
+
+void TRMReport::PreviewReport() {
+    try {
+        if (PreparePages())
+            OpenPreview();
+    } catch (const Error& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + e.message(), ui::kCaptionError,
+                       ui::MbOk | ui::MbIconError);
+    } catch (const std::exception& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + QString::fromUtf8(e.what()),
+                       ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    }
 }
 
 // --- prepared reports ----------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // The report component: a report design with the operations that load and save it, prepare
 // it into pages, and show, print or export those pages.
 #include "report/model/TRMReportDesign.h"
+#include "report/prepare/TRMPrepareHooks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -40,6 +41,29 @@ public:
     // The reason of the last load failure ("template offset 1834: ..."), for logs and tests.
     QString lastLoadError() const { return m_lastLoadError; }
 
+    // --- preparation and preview (see TRMPreparer) -------------------------------------------
+    // Forms the prepared pages; true when pages were made. An expression error is shown
+    // (the composed message, caption "错误") and, like a cancel, leaves no pages. Errors of
+    // another kind (a dataset that cannot open) are thrown on.
+    bool PreparePages();
+    // PreparePages, then OpenPreview; an error on the way is shown as "异常错误,原因:" and
+    // its text.
+    void PreviewReport();
+    // Opens the preview on the prepared pages (through PreviewOpener; nothing without it).
+    void OpenPreview();
+    static QString textUnexpectedError() { return QStringLiteral("异常错误,原因:"); }
+
+    // Filled by the layers above the engine core:
+    // - the height a stretched view needs, measured by the page renderer (empty: the
+    //   estimate of TRMDefaultMeasure);
+    std::function<int(const TRMView& view, int width)> MeasureView;
+    // - the progress window: fills the progress, page and cancel hooks of a preparation
+    //   (the window lives as long as the hooks hold it). Not used when ShowProgress is off
+    //   or OnProgress is set;
+    std::function<void(TRMReport& report, TRMPrepareHooks& hooks)> ProgressWindow;
+    // - the preview window.
+    std::function<void(TRMReport& report)> PreviewOpener;
+
     // --- report settings (see TRMReportSettings.cpp) ---------------------------------------
     // Writes the print offsets, flags and page margins to the settings store of
     // SaveReportOptions, under the report's title (else its file name), when
@@ -52,6 +76,7 @@ public:
     static QString userSettingsFile();
 
 private:
+    TRMPrepareHooks prepareHooks();
     void resetToOneEmptyPage();
     void loadReportSettings();
 
