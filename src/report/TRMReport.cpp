@@ -1,14 +1,19 @@
 #include "report/TRMReport.h"
 
+#include "common/Error.h"
 #include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/prepare/TRMDefaultMeasure.h"
+#include "report/prepare/TRMPreparer.h"
 #include "report/print/TRMReportPrinter.h"
+#include "report/progress/TRMProgress.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <memory>
 
 namespace kestrane::report {
 
@@ -73,6 +78,52 @@ QString TRMReport::TemplateText() const {
     return TRMTemplateStream::encodeText(WriteTemplate());
 }
 
+// --- preparation and preview -------------------------------------------------------------
+
+TRMPrepareHooks TRMReport::prepareHooks() {
+    TRMPrepareHooks hooks;
+    if (ShowProgress && !OnProgress && ProgressWindow) {
+        ProgressWindow(*this, hooks);
+    } else {
+        // The run's progress: the window when the report wants one and there is a display,
+        // and in any case the stop request that code of the run may set (an OnProgress
+        // handler through TRMProgress::active). The preparation calls OnProgress itself.
+        auto progress = std::make_shared<TRMProgress>(Title(), TRMProgress::Handler{},
+                                                      TRMProgress::windowWanted(*this));
+        hooks.pageStarted = [progress](int pageNo, bool countingPass) {
+            return countingPass ? progress->firstPass(pageNo) : progress->page(pageNo);
+        };
+        hooks.keepGoing = [progress] { return progress->keepGoing(); };
+    }
+    hooks.measureHeight = MeasureView ? MeasureView : TRMDefaultMeasure::height;
+    return hooks;
+}
+
+bool TRMReport::PreparePages() {
+    const TRMPrepareResult result = TRMPreparer::prepare(*this, prepareHooks());
+    if (result.status == TRMPrepareResult::Failed)
+        ui::MessageBox(nullptr, result.message, ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    return result.status == TRMPrepareResult::Prepared;
+}
+
+void TRMReport::OpenPreview() {
+    if (PreviewOpener)
+        PreviewOpener(*this);
+}
+
+void TRMReport::PreviewReport() {
+    try {
+        if (PreparePages())
+            OpenPreview();
+    } catch (const Error& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + e.message(), ui::kCaptionError,
+                       ui::MbOk | ui::MbIconError);
+    } catch (const std::exception& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + QString::fromUtf8(e.what()),
+                       ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    }
+}
+
 // --- prepared reports ----------------------------------------------------------------------
 
 QByteArray TRMReport::SavePreparedReport() const {
@@ -121,14 +172,8 @@ bool TRMReport::LoadPreparedReportFromFile(const QString& path) {
 
 // --- printing and export --------------------------------------------------------------------
 
-bool TRMReport::preparePagesForPrint() {
-    // Preparation is not part of the engine yet: the pages at hand (loaded from a prepared
-    // report, or prepared by the caller) are the ones printed.
-    return EMFPages()->Count() > 0;
-}
-
 bool TRMReport::RunPrint() {
-    if (!preparePagesForPrint())
+    if (!PreparePages())
         return false;
     return TRMReportPrinter(*this, [this] { SaveReportSettings(); }).print();
 }

@@ -2,6 +2,7 @@
 // The report component: a report design with the operations that load and save it, prepare
 // it into pages, and show, print or export those pages.
 #include "report/model/TRMReportDesign.h"
+#include "report/prepare/TRMPrepareHooks.h"
 #include "report/print/TRMPrintSequence.h"
 
 #include <QByteArray>
@@ -43,6 +44,29 @@ public:
     // The reason of the last load failure ("template offset 1834: ..."), for logs and tests.
     QString lastLoadError() const { return m_lastLoadError; }
 
+    // --- preparation and preview (see TRMPreparer) -------------------------------------------
+    // Forms the prepared pages; true when pages were made. An expression error is shown
+    // (the composed message, caption "错误") and, like a cancel, leaves no pages. Errors of
+    // another kind (a dataset that cannot open) are thrown on.
+    bool PreparePages();
+    // PreparePages, then OpenPreview; an error on the way is shown as "异常错误,原因:" and
+    // its text.
+    void PreviewReport();
+    // Opens the preview on the prepared pages (through PreviewOpener; nothing without it).
+    void OpenPreview();
+    static QString textUnexpectedError() { return QStringLiteral("异常错误,原因:"); }
+
+    // Filled by the layers above the engine core:
+    // - the height a stretched view needs, measured by the page renderer (empty: the
+    //   estimate of TRMDefaultMeasure);
+    std::function<int(const TRMView& view, int width)> MeasureView;
+    // - the progress window: fills the progress, page and cancel hooks of a preparation
+    //   (the window lives as long as the hooks hold it). Not used when ShowProgress is off
+    //   or OnProgress is set;
+    std::function<void(TRMReport& report, TRMPrepareHooks& hooks)> ProgressWindow;
+    // - the preview window.
+    std::function<void(TRMReport& report)> PreviewOpener;
+
     // --- printing (see TRMReportPrinter) ---------------------------------------------------
     // Prepares the pages and prints them: through the print dialog when ShowPrintDialog is
     // set, else all pages once. Nothing happens without pages or without an installed printer.
@@ -71,8 +95,7 @@ public:
     static QString userSettingsFile();
 
 private:
-    // The pages RunPrint prints: prepared afresh from the design.
-    bool preparePagesForPrint();
+    TRMPrepareHooks prepareHooks();
     void resetToOneEmptyPage();
     void loadReportSettings();
 

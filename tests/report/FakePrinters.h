@@ -15,7 +15,8 @@ namespace kestrane::testing {
 struct RecordedJob {
     QString printer;
     report::TRMPrintJob job;
-    QList<int> pages; // page numbers from 1, in the order they were printed
+    QList<int> pages;       // page numbers from 1, in the order they were printed
+    QStringList firstTexts; // the printed text of each page's first view
     bool ended = false;
     bool aborted = false;
 };
@@ -28,11 +29,9 @@ public:
         return true;
     }
     bool printPage(const report::TRMEMFPages&, int index, const report::TRMPage& page) override {
-        // The page handed over is the one named: its memo carries the page number.
-        if (page.views().isEmpty() || !page.views().first()->Memo1.value(0).startsWith(
-                                          QStringLiteral("Page %1 ").arg(index + 1)))
-            return false;
         m_job.pages.append(index + 1);
+        m_job.firstTexts.append(page.views().isEmpty() ? QString()
+                                                       : page.views().first()->Memo1.value(0));
         return m_failAt < 0 || m_job.pages.size() < m_failAt;
     }
     bool end() override {
@@ -74,7 +73,7 @@ public:
             return nullptr;
         if (sinkFactory)
             return sinkFactory(name);
-        jobs.push_back(RecordedJob{name, {}, {}, false, false});
+        jobs.push_back(RecordedJob{name, {}, {}, {}, false, false});
         auto sink = std::make_unique<RecordingSink>(jobs.back());
         sink->m_failAt = failAtPage;
         return sink;

@@ -4,7 +4,10 @@
 #include "PreparedPages.h"
 #include "conditions/DialogDriver.h"
 
+#include "data/MemTable.h"
 #include "report/TRMReport.h"
+#include "report/model/TRMBandView.h"
+#include "report/model/TRMDBDataSet.h"
 #include "report/print/TRMPrintForm.h"
 #include "report/print/TRMPrinterList.h"
 #include "report/print/TRMReportPrinter.h"
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QWidget>
 #include <QtTest>
 
 using namespace kestrane;
@@ -37,6 +41,45 @@ void toggle(QCheckBox* box) {
     QTest::keyClick(box, Qt::Key_Space);
 }
 } // namespace
+
+// A design page of ten rows of 96 pixels each (no margins, ten inches high) over `rows`
+// records of a table on the report's form: the preparation makes a page per ten rows, each
+// row's memo reading "行 n".
+void addRowsDesign(TRMReport& report, int rows) {
+    QObject* form = report.parent();
+    auto* table = new MemTable(form);
+    table->setObjectName(QStringLiteral("cdsRows"));
+    table->setFieldDefs({{QStringLiteral("f_No"), QString(), FieldType::Integer}});
+    table->createDataSet();
+    for (int i = 1; i <= rows; ++i)
+        table->appendRecord({i});
+    auto* adapter = new TRMDBDataSet(form);
+    adapter->setObjectName(QStringLiteral("RowsAdapter"));
+    adapter->setDataSet(table);
+    TRMPage* page = report.addPage();
+    page->PaperWidth = page->PaperHeight = 254000;
+    page->LeftMargin = page->TopMargin = page->RightMargin = page->BottomMargin = 0;
+    auto* band = new TRMBandView;
+    band->setObjectName(QStringLiteral("MasterData1"));
+    band->setBandType(btMasterData);
+    band->Height = 96;
+    band->Width = 960;
+    band->setDataSet(QStringLiteral("RowsAdapter"));
+    page->addView(band);
+    auto* memo = new TRMMemoView;
+    memo->setObjectName(QStringLiteral("Row"));
+    memo->Width = 300;
+    memo->Height = 96;
+    memo->Memo = {QStringLiteral("行 [f_No]")};
+    page->addView(memo);
+}
+
+// A report on a form, designed with addRowsDesign.
+struct RowsReport {
+    QWidget form;
+    TRMReport* report;
+    explicit RowsReport(int rows) : report(new TRMReport(&form)) { addRowsDesign(*report, rows); }
+};
 
 class TestPrinting : public QObject {
     Q_OBJECT
@@ -146,6 +189,9 @@ private Q_SLOTS:
         const testing::RecordedJob& job = printers.jobs.front();
         QCOMPARE(job.printer, QStringLiteral("PDF"));
         QCOMPARE(job.pages, printed);
+        // Each page handed over is the page named.
+        for (qsizetype i = 0; i < printed.size(); ++i)
+            QVERIFY(job.firstTexts[i].startsWith(QStringLiteral("Page %1 ").arg(printed[i])));
         QVERIFY(job.ended);
         QVERIFY(!job.aborted);
     }
@@ -216,10 +262,13 @@ private Q_SLOTS:
             printers.printers.clear();
             TRMPrinterList::instance().refresh();
         }
-        TRMReport report;
-        testing::addNumberedPages(report, pageCount);
+        RowsReport rows(pageCount * 10);
+        TRMReport& report = *rows.report;
         report.PrinterName = printer;
         report.ShowPrintDialog = false;
+        report.PrintIfEmpty = false; // no records: no page
+        QCOMPARE(report.PreparePages(), pageCount > 0);
+        QCOMPARE(report.EMFPages()->Count(), pageCount);
         QVERIFY(!report.PrintPages(pages, 1, true));
         if (pages.isEmpty()) // RunPrint prints all pages
             QVERIFY(!report.RunPrint());
@@ -270,10 +319,10 @@ private Q_SLOTS:
 
     // Without the print dialog every page prints once, whatever DefaultCopies says.
     void runPrintWithoutDialog() {
-        TRMReport report;
+        RowsReport rows(30);
+        TRMReport& report = *rows.report;
         report.ShowPrintDialog = false;
         report.DefaultCopies = 3;
-        testing::addNumberedPages(report, 3);
         QVERIFY(report.RunPrint());
         QVERIFY(runner.dialogs().isEmpty());
         QCOMPARE(printers.jobs.front().pages, (Pages{1, 2, 3}));
@@ -281,12 +330,12 @@ private Q_SLOTS:
 
     // The dialog starts from the report's defaults and hands the user's choices to printing.
     void runPrintThroughDialog() {
-        TRMReport report;
+        RowsReport rows(100);
+        TRMReport& report = *rows.report;
         report.DefaultCopies = 2;
         report.DefaultCollate = false;
         report.PrintToForm = false;
         report.PrintOffsetTop = 5000;
-        testing::addNumberedPages(report, 10);
         int settingsSaved = 0;
         report.OnSaveReportSetting = [&settingsSaved] { ++settingsSaved; };
 
@@ -335,24 +384,55 @@ private Q_SLOTS:
         QCOMPARE(job.job.offsetMm, QPointF(-2.5, 5.0));
     }
 
+    // RunPrint prepares the design afresh and prints what it makes.
+    void runPrintPreparesTheDesign() {
+        RowsReport rows(30);
+        TRMReport& report = *rows.report;
+        report.ShowPrintDialog = false;
+        testing::addNumberedPages(report, 1); // replaced by the preparation
+        QVERIFY(report.RunPrint());
+        const testing::RecordedJob& job = printers.jobs.front();
+        QCOMPARE(job.pages, (Pages{1, 2, 3}));
+        QCOMPARE(job.firstTexts, (QStringList{"行 1", "行 11", "行 21"}));
+    }
+
+    // An OnProgress handler that stops the preparation: no pages, nothing printed.
+    void runPrintCancelledInPreparation() {
+        RowsReport rows(30);
+        TRMReport& report = *rows.report;
+        report.ShowPrintDialog = false;
+        QList<int> seen;
+        report.OnProgress = [&seen](int page) {
+            seen.append(page);
+            if (page == 2)
+                TRMProgress::active()->requestStop();
+        };
+        QVERIFY(!report.RunPrint());
+        QCOMPARE(seen, (Pages{1, 2}));
+        QCOMPARE(report.EMFPages()->Count(), 0);
+        QVERIFY(printers.jobs.empty());
+        QVERIFY(runner.messages().isEmpty());
+    }
+
     // Cancel prints nothing and changes nothing.
     void printDialogCancel() {
-        TRMReport report;
-        testing::addNumberedPages(report, 2);
+        RowsReport rows(20);
+        TRMReport& report = *rows.report;
         runner.queueDialog([](QDialog& dialog) {
             testing::chooseItem(child<QComboBox>(&dialog, "cmbPrinters"),
                                 QStringLiteral("HP LaserJet"));
             testing::clickButton(&dialog, "btnCancel");
         });
         QVERIFY(!report.RunPrint());
+        QCOMPARE(runner.dialogs(), QStringList{QStringLiteral("TRMPrintForm")});
         QVERIFY(printers.jobs.empty());
         QCOMPARE(report.PrinterName, QStringLiteral("Default Printer"));
     }
 
     // A printer chosen in the dialog that cannot be used: the error, the old printer, no job.
     void printDialogUnavailablePrinter() {
-        TRMReport report;
-        testing::addNumberedPages(report, 2);
+        RowsReport rows(20);
+        TRMReport& report = *rows.report;
         printers.unavailable.insert(QStringLiteral("HP LaserJet"));
         runner.queueDialog([](QDialog& dialog) {
             testing::chooseItem(child<QComboBox>(&dialog, "cmbPrinters"),

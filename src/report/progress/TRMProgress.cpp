@@ -63,11 +63,15 @@ bool TRMProgress::report(const QString& text, int pageNo) {
     m_line = text + QString::number(pageNo);
     if (m_handler)
         m_handler(pageNo);
-    if (m_form) {
+    if (m_form)
         m_form->setLine(m_line);
-        // Lets the window paint and its cancel button (or Escape) be pressed.
+    return keepGoing();
+}
+
+bool TRMProgress::keepGoing() {
+    // Lets the window paint and its cancel button (or Escape) be pressed.
+    if (m_form)
         QCoreApplication::processEvents();
-    }
     return !m_stopRequested;
 }
 

@@ -52,6 +52,9 @@ public:
     // exported. Returns false once a stop has been requested: the run then stops.
     bool firstPass(int pageNo);
     bool page(int pageNo);
+    // Asked between pieces of work (the bands of a page): lets the window paint and its
+    // cancel button work; false once a stop has been requested.
+    bool keepGoing();
 
     // The progress of the run going on now; null between runs.
     static TRMProgress* active();
