@@ -37,6 +37,17 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// `count` characters beyond the basic plane (CJK extension B), each a pair of UTF-16 halves.
+QString beyondTheBasicPlane(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        const char32_t c = U'\U00020000' + char32_t(i % 4000);
+        text.append(QChar::highSurrogate(c));
+        text.append(QChar::lowSurrogate(c));
+    }
+    return text;
+}
+
 } // namespace
 
 class TestXlsReaders : public QObject {
@@ -49,6 +60,8 @@ private Q_SLOTS:
     void limitsFailWithoutLeavingAFile_data();
     void limitsFailWithoutLeavingAFile();
     void unwritableFolderFails();
+    void charactersBeyondTheBasicPlaneSurviveRecordEnds_data();
+    void charactersBeyondTheBasicPlaneSurviveRecordEnds();
 
 private:
     QTemporaryDir m_dir;
@@ -329,6 +342,37 @@ void TestXlsReaders::unwritableFolderFails() {
     const QString path = m_dir.filePath(QStringLiteral("no/such/folder/out.xls"));
     QVERIFY_THROWS_EXCEPTION(kestrane::Error, TqelExcelWriter().Save(wb, path));
     QVERIFY(!QFile::exists(path));
+}
+
+// The shared strings are cut into records of 8224 bytes. The first record holds the two counts
+// (8 bytes), a string header (3 bytes) and then room for 4106 characters; a CONTINUE record
+// holds its option byte and room for 4111. Each row places a character of two UTF-16 halves
+// where a record ends; split between records, the halves no longer decode and the whole file
+// is refused.
+void TestXlsReaders::charactersBeyondTheBasicPlaneSurviveRecordEnds_data() {
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("pair at the end of the first record")
+        << QStringList{QString(4105, QChar(u'一')) + beyondTheBasicPlane(1) + QStringLiteral("尾")};
+    // 4104 characters leave 5 bytes: the next header fits, with room for one half only.
+    QTest::newRow("pair right after a header at a record end")
+        << QStringList{QString(4104, QChar(u'一')), beyondTheBasicPlane(2)};
+    QTest::newRow("pairs across CONTINUE records") << QStringList{beyondTheBasicPlane(12000)};
+}
+
+void TestXlsReaders::charactersBeyondTheBasicPlaneSurviveRecordEnds() {
+    QFETCH(QStringList, texts);
+    TqelXLSWorkbook wb;
+    TqelXLSWorksheet& s = wb.AddSheet();
+    for (int i = 0; i < texts.size(); ++i)
+        s.AddRange(0, i, 0, i).SetValue(texts[i]);
+    const QString path =
+        m_dir.filePath(QStringLiteral("beyond-%1.xls").arg(QTest::currentDataTag()));
+    TqelExcelWriter().Save(wb, path);
+    const QJsonObject out = check(path);
+    QVERIFY(!out.isEmpty());
+    const QJsonObject sheet = out[QStringLiteral("sheets")][0].toObject();
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(cellAt(sheet, i, 0)[3].toString(), texts[i]);
 }
 
 QTEST_GUILESS_MAIN(TestXlsReaders)

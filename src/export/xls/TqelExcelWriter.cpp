@@ -883,8 +883,8 @@ void TqelExcelWriter::writeCountry() {
 }
 
 // SST and its CONTINUE records: every text cell's string, in cell order, not merged. A string
-// header is never split; characters that do not fit go on in a CONTINUE record that begins
-// with the option byte again.
+// header is never split, nor is a character; characters that do not fit go on in a CONTINUE
+// record that begins with the option byte again.
 void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
     m_bucketSize = std::max(kMinBucketSize, (m_stringCount + kMaxBuckets - 1) / kMaxBuckets);
     constexpr size_t kRoom = XlsRecordStream::MaxRecordData;
@@ -924,7 +924,11 @@ void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
             const char16_t* src = reinterpret_cast<const char16_t*>(text.utf16());
             size_t left = static_cast<size_t>(text.size());
             for (;;) {
-                const size_t take = std::min((kRoom - used) / 2, left);
+                size_t take = std::min((kRoom - used) / 2, left);
+                // Records end between whole characters: a character beyond the basic plane
+                // keeps its two halves together in the next record.
+                if (take < left && take > 0 && QChar::isHighSurrogate(src[take - 1]))
+                    --take;
                 copyUtf16(data.data() + used, src, take);
                 used += take * 2;
                 src += take;
