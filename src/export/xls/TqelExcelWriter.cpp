@@ -170,11 +170,22 @@ QString sheetLabel(const TqelXLSWorksheet& sheet, int sheetNo) {
     return QStringLiteral("工作表 %1 \"%2\"").arg(sheetNo + 1).arg(sheet.Name());
 }
 
-// A text counts as a number when, trimmed, it is made of digits, at most one full stop and at
-// most one leading minus sign, with at least one digit. Then `value` receives the number
-// (false also when the digits do not fit a finite double).
+// The text without the spaces at its ends. Only the ordinary space counts: a tab, a line feed
+// or a wide space is part of what the cell says.
+QStringView withoutSpacesAround(QStringView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// A text counts as a number when, without the spaces at its ends, it is made of digits, at
+// most one full stop and at most one leading minus sign, with at least one digit. Then `value`
+// receives the number (false also when the digits do not fit a finite double).
 bool looksLikeNumber(QStringView text, double& value) {
-    text = text.trimmed();
+    text = withoutSpacesAround(text);
     if (text.isEmpty() || text.size() > 400)
         return false;
     char buf[401];
