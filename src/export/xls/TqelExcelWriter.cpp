@@ -8,6 +8,7 @@
 
 #include <QSaveFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -181,20 +182,33 @@ QStringView withoutSpacesAround(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
+// The value of a text of digits with at most one full stop and a leading minus sign, as the
+// C++ library reads it; false when the value lies beyond the doubles (too large, or so small
+// that it would come out as zero), since a number record would then lose what the text says.
+bool readDecimal(QStringView text, double& value) {
+    QVarLengthArray<char, 64> chars(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        chars[i] = static_cast<char>(text[i].unicode());
+    const char* end = chars.data() + chars.size();
+    const auto [ptr, ec] = std::from_chars(chars.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
 // A text counts as a number when, without the spaces at its ends, it is made of digits, at
-// most one full stop and at most one leading minus sign, with at least one digit. Then `value`
-// receives the number (false also when the digits do not fit a finite double).
+// most one full stop and at most one leading minus sign, with at least one digit, whatever its
+// length. Then `value` receives the number (false also when the digits do not fit a finite
+// double, see readDecimal).
 bool looksLikeNumber(QStringView text, double& value) {
     text = withoutSpacesAround(text);
-    if (text.isEmpty() || text.size() > 400)
+    if (text.isEmpty())
         return false;
-    char buf[401];
     int digits = 0, stops = 0;
     // The digits as a whole number and how many of them follow the full stop: when both the
     // number and the power of ten are exact doubles, one division gives the correctly rounded
     // value, the same as the full conversion.
     quint64 mantissa = 0;
-    int significant = 0, fraction = 0;
+    int significant = 0;
+    qsizetype fraction = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
@@ -209,7 +223,6 @@ bool looksLikeNumber(QStringView text, double& value) {
         } else if (c != u'-' || i != 0) {
             return false;
         }
-        buf[i] = static_cast<char>(c);
     }
     if (!digits || stops > 1)
         return false;
@@ -218,13 +231,11 @@ bool looksLikeNumber(QStringView text, double& value) {
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (significant <= 15 && fraction <= 22) {
         value = static_cast<double>(mantissa) / kPowers[fraction];
-        if (buf[0] == '-')
+        if (text[0] == u'-')
             value = -value;
         return true;
     }
-    const char* end = buf + text.size();
-    const auto [ptr, ec] = std::from_chars(buf, end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+    return readDecimal(text, value);
 }
 
 inline char* le16(char* p, quint16 v) {
