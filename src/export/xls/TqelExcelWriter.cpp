@@ -288,20 +288,18 @@ void TqelExcelWriter::Save(const TqelXLSWorkbook& workbook, const QString& path)
     // Everything that can refuse the workbook happens before the file is opened.
     prepare(workbook);
     // The file is written beside its final name and replaces it only when complete: a failure
-    // part way leaves whatever was at the path before.
+    // part way leaves whatever was at the path before. Writes go straight to the system (our
+    // record stream gathers its own large pieces), so a refused write fails where it happens,
+    // with the system's cause, instead of in a last flush whose error could be lost.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("无法创建文件 %1: %2 (错误码 %3)")
-                        .arg(path, file.errorString())
-                        .arg(static_cast<int>(file.error())));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Error(QStringLiteral("无法创建文件 %1: %2").arg(path, file.errorString()));
     CompoundFileWriter container(file, QStringLiteral("Workbook"));
     container.begin();
     const quint64 size = writeRecords(workbook, file, CompoundFileWriter::StreamOffset);
     container.finish(size);
     if (!file.commit())
-        throw Error(QStringLiteral("无法写入文件 %1: %2 (错误码 %3)")
-                        .arg(path, file.errorString())
-                        .arg(static_cast<int>(file.error())));
+        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
 }
 
 quint64 TqelExcelWriter::WriteStream(const TqelXLSWorkbook& workbook, QIODevice& device,
