@@ -189,7 +189,9 @@ private Q_SLOTS:
 
     // Every kind of damage leaves the built-in animation, without a crash and without a large
     // allocation: what a damaged clip may cost is bounded by the reader's limits, not by the
-    // sizes the file declares.
+    // sizes the file declares. The clip is read twice here, each time up to the pixel budget
+    // (32 MiB) before it is refused, and a sanitizer build keeps freed memory a while; the
+    // declared sizes would take 0.6 and 1.3 GiB.
     void hintWithDamagedClip_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("lists nested 300000 deep") << nestedLists(300000);
@@ -211,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(hint.animation()->pos(), QPoint(16, 20));
         QCOMPARE(hint.label()->pos(), QPoint(116, 40));
         const long grownKib = peakResidentKib() - peakBefore;
-        QVERIFY2(grownKib < 100 * 1024,
+        QVERIFY2(grownKib < 256 * 1024,
                  qPrintable(QString("peak memory grew by %1 KiB").arg(grownKib)));
     }
 
