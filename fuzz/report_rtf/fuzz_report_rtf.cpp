@@ -17,6 +17,12 @@
 
 using namespace kestrane::report;
 
+// The font database keeps what fontconfig finds for each fallback it looks up until the
+// process ends; those lookups are not the reader's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(*argc, *argv);
@@ -31,10 +37,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     if (TRMRtfReader::read(TRMRtfWriter::write(again)) != again)
         std::abort();
-    TRMRichMacros::expand(doc, &ExpressionText::findBracketEnd,
-                          [](const QString& expr) { return expr.left(8) + QStringLiteral("\n["); });
+    TRMRichMacros::expand(doc, &ExpressionText::findBracketEnd, [](const QString& expr) -> QString {
+        return expr.left(8) + QStringLiteral("\n[");
+    });
     if (size > 4096)
         return 0; // layout of long texts is slow and adds nothing new
+    // Every new family name sends the font database to fontconfig, whose lookups it keeps for
+    // the process (and the leak checker reports); the layout is the same with known names.
+    static const QStringList kFamilies{QStringLiteral("宋体"), QStringLiteral("Arial"),
+                                       QStringLiteral("黑体")};
+    for (TRMRichParagraph& p : doc.paragraphs)
+        for (TRMRichRun& run : p.runs)
+            run.format.family = kFamilies[qHash(run.format.family) % kFamilies.size()];
     TRMRichLayout layout(doc);
     layout.setWidth(240);
     const double height = layout.height();
