@@ -3,10 +3,13 @@
 #include "common/Error.h"
 #include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMRichView.h"
 #include "report/prepare/TRMDefaultMeasure.h"
 #include "report/prepare/TRMPreparer.h"
 #include "report/print/TRMReportPrinter.h"
 #include "report/progress/TRMProgress.h"
+#include "report/render/TRMPageRenderer.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
@@ -95,8 +98,21 @@ TRMPrepareHooks TRMReport::prepareHooks() {
         };
         hooks.keepGoing = [progress] { return progress->keepGoing(); };
     }
-    hooks.measureHeight = MeasureView ? MeasureView : TRMDefaultMeasure::height;
+    hooks.measureHeight = MeasureView ? MeasureView : measureWithRenderer();
     return hooks;
+}
+
+std::function<int(const TRMView&, int)> TRMReport::measureWithRenderer() {
+    // Stretched memos and rich views measure with the layout that draws them, so a stretched
+    // band is never cut and never has a gap; other views keep their own height.
+    auto renderer = std::make_shared<TRMPageRenderer>();
+    return [renderer](const TRMView& view, int width) {
+        if (auto* memo = qobject_cast<const TRMMemoView*>(&view))
+            return renderer->measureMemoHeight(*memo);
+        if (auto* rich = qobject_cast<const TRMRichView*>(&view))
+            return renderer->measureRichHeight(*rich);
+        return TRMDefaultMeasure::height(view, width);
+    };
 }
 
 bool TRMReport::PreparePages() {

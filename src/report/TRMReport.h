@@ -57,8 +57,7 @@ public:
     static QString textUnexpectedError() { return QStringLiteral("异常错误,原因:"); }
 
     // Filled by the layers above the engine core:
-    // - the height a stretched view needs, measured by the page renderer (empty: the
-    //   estimate of TRMDefaultMeasure);
+    // - the height a stretched view needs (empty: measured by the page renderer);
     std::function<int(const TRMView& view, int width)> MeasureView;
     // - the progress window: fills the progress, page and cancel hooks of a preparation
     //   (the window lives as long as the hooks hold it). Not used when ShowProgress is off
@@ -96,6 +95,7 @@ public:
 
 private:
     TRMPrepareHooks prepareHooks();
+    static std::function<int(const TRMView&, int)> measureWithRenderer();
     void resetToOneEmptyPage();
     void loadReportSettings();
 

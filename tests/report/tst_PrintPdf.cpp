@@ -152,7 +152,9 @@ private Q_SLOTS:
         threePapers(report);
         QVERIFY(report.PrintPages(QStringLiteral("1"), 1, true));
         const QPointF plain = wordCorner(pdf);
-        QVERIFY2(plain.x() >= 72 && plain.x() < 76 && plain.y() >= 72 && plain.y() < 80,
+        // The word's box starts at the memo's gap on the left; upwards it takes in the font's
+        // whole ascent, which may rise a little above the memo's top.
+        QVERIFY2(plain.x() >= 72 && plain.x() < 76 && plain.y() >= 66 && plain.y() < 80,
                  qPrintable(QStringLiteral("%1,%2").arg(plain.x()).arg(plain.y())));
         report.PrintOffsetLeft = 10000; // 10 mm
         report.PrintOffsetTop = -5000;  // 5 mm up
