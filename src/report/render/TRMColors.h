@@ -1,13 +1,12 @@
 #pragma once
-// Stored colours (0x00BBGGRR, the engine's colour values) as Qt colours. Values with the
-// high byte 0xFF name a system colour by its index; clNone is no colour at all.
+// Stored colours (0x00BBGGRR, system colours with the high byte 0xFF) as Qt colours, through
+// the product's one conversion; clNone, the report's "no colour", is an invalid colour.
 #include <QColor>
 
 namespace kestrane::report {
 
 class TRMColors {
 public:
-    // An invalid QColor for clNone.
     static QColor toQColor(qint32 value);
 };
 

@@ -1,5 +1,7 @@
 #include "report/richtext/TRMRichDocument.h"
 
+#include <utility>
+
 namespace kestrane::report {
 
 QString TRMRichParagraph::text() const {
@@ -29,8 +31,7 @@ TRMRichCharFormat TRMRichParagraph::formatAt(qsizetype pos) const {
 
 void TRMRichParagraph::replace(qsizetype from, qsizetype length, const QString& text,
                                const TRMRichCharFormat& format) {
-    QList<TRMRichRun> before = runs;
-    runs.clear();
+    const QList<TRMRichRun> before = std::exchange(runs, {});
     qsizetype at = 0; // position of the current run's first character
     bool inserted = false;
     for (const TRMRichRun& run : before) {
