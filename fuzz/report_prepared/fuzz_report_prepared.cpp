@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (report.LoadPreparedReport(bytes)) {
         for (int i = 0; i < report.EMFPages()->Count(); ++i)
-            TRMPreparedReport::unpackPage(*report.EMFPages(), i);
+            kestrane::report::TRMPreparedReport::unpackPage(*report.EMFPages(), i);
         report.SavePreparedReport();
     }
     return 0;

@@ -6,11 +6,11 @@
 namespace kestrane::gbk {
 
 namespace {
-// Characters GBK cannot encode: one replacement byte each, like the Windows ANSI conversion.
+// Characters GBK cannot encode: one replacement byte each.
 constexpr char kReplacement = '?';
 
 // Length of one character in GBK: ASCII is one byte; everything GBK holds is two.
-// U+0080 (the euro sign is 0x80 in code page 936) is the one single-byte exception.
+// The euro sign (0x80 in the GBK table this system uses) is the one single-byte exception.
 qsizetype charLength(char32_t c) {
     if (c < 0x80 || c == 0x20AC)
         return 1;

@@ -17,7 +17,7 @@ QString formatGridNumber(double value, const QString& displayFormat) {
             ++decimals;
     const bool grouping =
         displayFormat.left(point < 0 ? displayFormat.size() : point).contains(u',');
-    // Round half away from zero on the decimal form, as the desktop runtime does.
+    // Round half away from zero on the decimal form, like the report's display formats.
     const double scale = std::pow(10.0, decimals);
     const double rounded = std::round(value * scale) / scale;
     QString text = QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);

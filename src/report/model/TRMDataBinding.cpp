@@ -20,7 +20,8 @@ namespace kestrane::report {
 
 namespace {
 
-// Delphi-style component lookup: by name, letter case ignored, through the owner's children.
+// A component of the owner by name, letter case ignored: the owner's own children first, then
+// each child's children in turn, so a component placed on a panel of the form is found too.
 QObject* childNamed(QObject* owner, const QString& name) {
     if (!owner || name.isEmpty())
         return nullptr;

@@ -5,23 +5,21 @@
 #include "report/model/TRMPage.h"
 #include "report/model/TRMView.h"
 #include "report/model/TRMViewFactory.h"
+#include "report/streams/OldCoordinates.h"
 #include "report/streams/TRMStreamReader.h"
 #include "report/streams/TRMStreamWriter.h"
 #include "report/streams/TRMViewStream.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrane::report {
 
 namespace {
 
-int convertOldCoordinate(int x) {
-    const double a = std::round(double(x) * 50.0 / 18.0);
-    return int(std::lround(a * 96.0 / 254.0));
-}
-
-// Reads the views of a page stream of version v starting after its version byte.
-void readViews(TRMStreamReader& r, TRMPage& page, int v) {
+// Reads the views of a page stream starting after its version byte; views of files older
+// than version 39 are converted from the old unit as they are read.
+void readViews(TRMStreamReader& r, TRMPage& page, bool oldCoordinates) {
     while (!r.atEnd()) {
         const qsizetype at = r.pos();
         const int kind = r.u8("view kind");
@@ -38,11 +36,28 @@ void readViews(TRMStreamReader& r, TRMPage& page, int v) {
                 r.failAt(at, QStringLiteral("view of unknown kind %1").arg(kind));
         }
         std::unique_ptr<TRMView> owner(view);
-        TRMViewStream::readView(r, *view, v, TRMViewStream::Prepared);
+        TRMViewStream::readView(r, *view, TRMViewStream::Prepared);
+        if (oldCoordinates)
+            OldCoordinates::convertView(*view, r, at);
         // A prepared view's memo is its printed text.
         view->Memo1 = view->Memo;
         page.addView(owner.release());
     }
+}
+
+// Reads a page stream: its version byte (versions up to 20 are read as 21), then its views.
+void readPageViews(const QByteArray& stream, TRMPage& page, const QString& what,
+                   bool oldCoordinates) {
+    TRMStreamReader r(stream, what);
+    if (r.atEnd())
+        return;
+    const int v = r.u8("version");
+    if (v > TRMPreparedReport::kMaxVersion)
+        r.failAt(0, QStringLiteral("version %1 is newer than %2")
+                        .arg(v)
+                        .arg(TRMPreparedReport::kMaxVersion));
+    r.setVersion(std::max(v, 21));
+    readViews(r, page, oldCoordinates);
 }
 
 } // namespace
@@ -65,15 +80,7 @@ QByteArray TRMPreparedReport::writePageStream(const QList<TRMView*>& views) {
 
 void TRMPreparedReport::readPageStream(const QByteArray& stream, TRMPage& page,
                                        const QString& what) {
-    TRMStreamReader r(stream, what);
-    if (r.atEnd())
-        return;
-    int v = r.u8("version");
-    if (v > kMaxVersion)
-        r.failAt(0, QStringLiteral("version %1 is newer than %2").arg(v).arg(kMaxVersion));
-    if (v <= 20)
-        v = 21;
-    readViews(r, page, v);
+    readPageViews(stream, page, what, false);
 }
 
 QByteArray TRMPreparedReport::writeFile(const TRMEMFPages& pages, const QString& printerName,
@@ -119,6 +126,7 @@ TRMPreparedReport::Result TRMPreparedReport::readFile(const QByteArray& bytes, T
     TRMStreamReader r(bytes, QStringLiteral("prepared report"));
     try {
         const int v = r.u8("version");
+        r.setVersion(v);
         if (v > kMaxVersion) {
             result.status = TooNew;
             result.error = QStringLiteral("prepared report offset 0: version %1 is newer than %2")
@@ -170,7 +178,7 @@ TRMPreparedReport::Result TRMPreparedReport::readFile(const QByteArray& bytes, T
                 backgrounds.append(b);
             }
         }
-        result.printerName = v < 23 ? r.oldString("printer name") : r.string("printer name");
+        result.printerName = r.string("printer name");
         const qsizetype countAt = r.pos();
         const int32_t n = r.i32("page count");
         // Each page record takes at least 15 bytes.
@@ -201,20 +209,12 @@ TRMPreparedReport::Result TRMPreparedReport::readFile(const QByteArray& bytes, T
             p.Stream = r.bytes(end - r.pos(), "page stream");
             const QString what = QStringLiteral("prepared page %1").arg(i + 1);
             // Every page stream is checked now, so a damaged file is refused whole rather
-            // than failing later in the preview.
+            // than failing later in the preview; pages in the old unit are kept converted,
+            // in the current layout.
             TRMPage check;
-            readPageStream(p.Stream, check, what);
-            if (v < 39) {
-                for (TRMView* view : check.views()) {
-                    const int left = convertOldCoordinate(view->Left);
-                    const int top = convertOldCoordinate(view->Top);
-                    view->Width = convertOldCoordinate(view->Left + view->Width) - left;
-                    view->Height = convertOldCoordinate(view->Top + view->Height) - top;
-                    view->Left = left;
-                    view->Top = top;
-                }
+            readPageViews(p.Stream, check, what, v < 39);
+            if (v < 39)
                 p.Stream = writePageStream(check.views());
-            }
             p.Geometry = QRect(0, 0, int(std::lround(p.PaperWidth * 96.0 / 25400.0)),
                                int(std::lround(p.PaperHeight * 96.0 / 25400.0)));
             read.append(p);

@@ -83,6 +83,14 @@ void TRMStreamReader::skip(qsizetype n, const char* what) {
 }
 
 QString TRMStreamReader::string(const char* what) {
+    return m_version < kFirstLengthVersion ? zeroEndedString(what) : lengthString(what);
+}
+
+QStringList TRMStreamReader::stringList(const char* what) {
+    return m_version < kFirstLengthVersion ? zeroEndedStringList(what) : lengthStringList(what);
+}
+
+QString TRMStreamReader::lengthString(const char* what) {
     const qsizetype start = m_pos;
     const uint16_t n = u16(what);
     if (qsizetype(n) + 1 > remaining())
@@ -95,7 +103,7 @@ QString TRMStreamReader::string(const char* what) {
     return s;
 }
 
-QStringList TRMStreamReader::stringList(const char* what) {
+QStringList TRMStreamReader::lengthStringList(const char* what) {
     const qsizetype start = m_pos;
     const uint16_t count = u16(what);
     if (count == 0) {
@@ -121,7 +129,7 @@ QStringList TRMStreamReader::stringList(const char* what) {
     return lines;
 }
 
-QString TRMStreamReader::oldString(const char* what) {
+QString TRMStreamReader::zeroEndedString(const char* what) {
     const qsizetype end = m_data.indexOf('\0', m_pos);
     if (end < 0)
         fail(QStringLiteral("%1 ended by a byte 0, but none follows")
@@ -131,8 +139,8 @@ QString TRMStreamReader::oldString(const char* what) {
     return s;
 }
 
-QStringList TRMStreamReader::oldStringList(const char* what) {
-    const QString text = oldString(what);
+QStringList TRMStreamReader::zeroEndedStringList(const char* what) {
+    const QString text = zeroEndedString(what);
     if (text.isEmpty())
         return {};
     return text.split(u'\r');

@@ -32,26 +32,38 @@ public:
     QByteArray bytes(qsizetype n, const char* what = "bytes");
     void skip(qsizetype n, const char* what = "ignored bytes");
 
-    // uint16 length, the bytes, a byte 0.
+    // The stream's version decides how its strings are encoded (below). Set it as soon as
+    // the version is known; until then strings are read in the current encoding.
+    void setVersion(int v) { m_version = v; }
+    int version() const { return m_version; }
+
+    // A string: from version 23 on a uint16 length, the bytes, a byte 0; before that the
+    // bytes up to a byte 0.
     QString string(const char* what = "string");
-    // uint16 count; 0: a byte 0; else per line uint16 length, bytes, separator 13 or 0.
+    // A string list: from version 23 on a uint16 count, then a byte 0 when it is 0, else per
+    // line a uint16 length, the bytes and a separator 13 (0 after the last line); before that
+    // lines separated by 13 and ended by 0, an empty text adding no line.
     QStringList stringList(const char* what = "string list");
-    // Version < 23: bytes up to a byte 0.
-    QString oldString(const char* what = "string");
-    // Version < 23: lines separated by 13, ended by 0; an empty text adds no line.
-    QStringList oldStringList(const char* what = "string list");
 
     // Throws the error for this position.
     [[noreturn]] void fail(const QString& message) const;
     [[noreturn]] void failAt(qsizetype pos, const QString& message) const;
 
+    // The first version whose strings carry their length.
+    static constexpr int kFirstLengthVersion = 23;
+
 private:
     void need(qsizetype n, const char* what) const;
+    QString lengthString(const char* what);
+    QStringList lengthStringList(const char* what);
+    QString zeroEndedString(const char* what);
+    QStringList zeroEndedStringList(const char* what);
 
     const QByteArray& m_data;
     QString m_what;
     qsizetype m_pos = 0;
     qsizetype m_base = 0; // added to offsets in messages (a page stream inside a file)
+    int m_version = kFirstLengthVersion;
 };
 
 } // namespace kestrane::report

@@ -8,12 +8,14 @@
 #include "report/model/TRMSubReportView.h"
 #include "report/model/TRMView.h"
 #include "report/model/TRMViewFactory.h"
+#include "report/streams/OldCoordinates.h"
 #include "report/streams/TRMStreamReader.h"
 #include "report/streams/TRMStreamWriter.h"
 #include "report/streams/TRMViewStream.h"
 
 #include <QImage>
 #include <cmath>
+#include <utility>
 
 namespace kestrane::report {
 
@@ -24,30 +26,45 @@ constexpr uint8_t kMarkerOldDictionary = 254;
 constexpr uint8_t kMarkerEnd = 253;
 constexpr uint8_t kMarkerDictionary = 252;
 
-QString str(TRMStreamReader& r, int v, const char* what) {
-    return v < 23 ? r.oldString(what) : r.string(what);
+// Old page records keep sizes in tenths of a millimetre and margins and gaps in screen pixels
+// of 96 per inch.
+constexpr double kMicrometresPerTenth = 100.0;
+constexpr double kMicrometresPerPixel = 25400.0 / 96.0;
+
+// An int32 of an old page record in thousandths of a millimetre; a value that does not fit
+// 32 bits in that unit is damage.
+qint32 readMicrometres(TRMStreamReader& r, double micrometresPerUnit, const char* what) {
+    const qsizetype at = r.pos();
+    const int32_t value = r.i32(what);
+    const qint64 micrometres = std::llround(value * micrometresPerUnit);
+    if (!std::in_range<qint32>(micrometres))
+        r.failAt(at, QStringLiteral("%1 %2 is out of range in thousandths of a millimetre")
+                         .arg(QString::fromLatin1(what))
+                         .arg(value));
+    return qint32(micrometres);
 }
 
-// Old designs kept margins and gaps in screen pixels of 96 per inch.
-qint32 pixelsToMicrometres(qint32 px) {
-    return qint32(std::lround(double(px) * 25400.0 / 96.0));
-}
-
-// Coordinates of old streams: x -> round(round(x * 50 / 18) * 96 / 254).
-int convertOldCoordinate(int x) {
-    const double a = std::round(double(x) * 50.0 / 18.0);
-    return int(std::lround(a * 96.0 / 254.0));
-}
-
-// The size of a picture at 96 per inch, for backgrounds of streams that did not store it.
-void pictureSize96(const QByteArray& data, qint32& width, qint32& height) {
+// The size of a background picture at 96 per inch, for streams that did not store it; a size
+// that does not fit 32 bits is damage. Data that is no picture leaves the size alone.
+void backgroundSizeAt96(const TRMStreamReader& r, qsizetype at, const QByteArray& data,
+                        qint32& width, qint32& height) {
     QImage image;
     if (!image.loadFromData(data))
         return;
-    const double dpmX = image.dotsPerMeterX(), dpmY = image.dotsPerMeterY();
-    width = dpmX > 0 ? qint32(std::lround(image.width() * 96.0 / (dpmX * 0.0254))) : image.width();
-    height =
-        dpmY > 0 ? qint32(std::lround(image.height() * 96.0 / (dpmY * 0.0254))) : image.height();
+    auto at96 = [](int pixels, int dotsPerMetre) -> qint64 {
+        return dotsPerMetre > 0 ? std::llround(pixels * 96.0 / (dotsPerMetre * 0.0254)) : pixels;
+    };
+    const qint64 w = at96(image.width(), image.dotsPerMeterX());
+    const qint64 h = at96(image.height(), image.dotsPerMeterY());
+    if (!std::in_range<qint32>(w) || !std::in_range<qint32>(h))
+        r.failAt(at, QStringLiteral("background picture of %1 x %2 pixels at %3 x %4 dots per "
+                                    "metre is out of range at 96 per inch")
+                         .arg(image.width())
+                         .arg(image.height())
+                         .arg(image.dotsPerMeterX())
+                         .arg(image.dotsPerMeterY()));
+    width = qint32(w);
+    height = qint32(h);
 }
 
 QString viewBaseName(const TRMView& view) {
@@ -66,6 +83,8 @@ struct TRMTemplateStream::Header {
     int s1 = 0;
     int s2 = 0;
     int combined() const { return v * 100 + s1 * 10 + s2; }
+    // Designs before 38.1 keep view coordinates in the old unit.
+    bool oldCoordinates() const { return v < 32 || v * 100 + s1 * 10 < 3810; }
     bool printBackColor = false;
     qint32 offsetTop = 0, offsetLeft = 0;
     bool pagePerPage = false;
@@ -153,7 +172,7 @@ void TRMTemplateStream::readHeader(TRMStreamReader& r, Header& h) {
     if (c < 4101)
         r.skip(2);
     h.doublePass = r.u16("double pass flag") != 0;
-    h.printer = str(r, v, "printer name");
+    h.printer = r.string("printer name");
 }
 
 void TRMTemplateStream::readPage(TRMStreamReader& r, TRMPage& page, const Header& h) {
@@ -181,12 +200,12 @@ void TRMTemplateStream::readPage(TRMStreamReader& r, TRMPage& page, const Header
         page.RightMargin = r.i32("right margin");
         page.BottomMargin = r.i32("bottom margin");
     } else {
-        page.PaperWidth = r.i32("paper width") * 100;
-        page.PaperHeight = r.i32("paper height") * 100;
-        page.LeftMargin = pixelsToMicrometres(r.i32("left margin"));
-        page.TopMargin = pixelsToMicrometres(r.i32("top margin"));
-        page.RightMargin = pixelsToMicrometres(r.i32("right margin"));
-        page.BottomMargin = pixelsToMicrometres(r.i32("bottom margin"));
+        page.PaperWidth = readMicrometres(r, kMicrometresPerTenth, "paper width");
+        page.PaperHeight = readMicrometres(r, kMicrometresPerTenth, "paper height");
+        page.LeftMargin = readMicrometres(r, kMicrometresPerPixel, "left margin");
+        page.TopMargin = readMicrometres(r, kMicrometresPerPixel, "top margin");
+        page.RightMargin = readMicrometres(r, kMicrometresPerPixel, "right margin");
+        page.BottomMargin = readMicrometres(r, kMicrometresPerPixel, "bottom margin");
     }
     page.Orientation = r.u8("orientation");
     if (v < 23)
@@ -195,10 +214,12 @@ void TRMTemplateStream::readPage(TRMStreamReader& r, TRMPage& page, const Header
     if (h.combined() < 4003)
         r.skip(2);
     page.Columns = r.i32("columns");
-    page.ColumnGap = h.s2 > 9 ? r.i32("column gap") : pixelsToMicrometres(r.i32("column gap"));
+    page.ColumnGap =
+        h.s2 > 9 ? r.i32("column gap") : readMicrometres(r, kMicrometresPerPixel, "column gap");
     page.PaperSource = v >= 24 ? r.i32("paper source") : 0;
     if (v > 26)
         page.Script = r.stringList("page script");
+    const qsizetype pictureAt = r.pos();
     if (v > 32)
         TRMViewStream::readPicture(r, page.BackPicture, nullptr);
     if (v > 33) {
@@ -209,7 +230,8 @@ void TRMTemplateStream::readPage(TRMStreamReader& r, TRMPage& page, const Header
         page.BackgroundWidth = r.i32("background width");
         page.BackgroundHeight = r.i32("background height");
     } else if (!page.BackPicture.isEmpty()) {
-        pictureSize96(page.BackPicture.Data, page.BackgroundWidth, page.BackgroundHeight);
+        backgroundSizeAt96(r, pictureAt, page.BackPicture.Data, page.BackgroundWidth,
+                           page.BackgroundHeight);
     }
     if (h.combined() > 4000)
         page.AutoHCenter = r.u8("auto centre flag") != 0;
@@ -271,9 +293,10 @@ void TRMTemplateStream::readOldDictionary(TRMStreamReader& r, TRMReportDesign& r
 bool TRMTemplateStream::readViewRecord(TRMStreamReader& r, TRMReportDesign& report, int kind,
                                        const Header& h, Result& result) {
     const int v = h.v;
+    const qsizetype recordAt = r.pos() - 1; // the marker byte
     QString className;
     if (kind == gtAddIn) {
-        className = str(r, v, "class name");
+        className = r.string("class name");
         if (className == u"TRMBDELookupControl" || className == u"TRMIBXLookupControl")
             className = QStringLiteral("TRMDBLookupControl");
     }
@@ -311,7 +334,7 @@ bool TRMTemplateStream::readViewRecord(TRMStreamReader& r, TRMReportDesign& repo
 
     const qsizetype start = r.pos();
     try {
-        TRMViewStream::readView(r, *view, v, TRMViewStream::Template);
+        TRMViewStream::readView(r, *view, TRMViewStream::Template);
         if (framed)
             r.skip(8, "framed memo extra");
         if (end >= 0 && r.pos() > end)
@@ -336,6 +359,8 @@ bool TRMTemplateStream::readViewRecord(TRMStreamReader& r, TRMReportDesign& repo
     if (end >= 0)
         r.seek(end);
     TRMPage* page = report.page(pageIndex);
+    if (h.oldCoordinates() && page->Type != ptDialog)
+        OldCoordinates::convertView(*view, r, recordAt);
     if (view->objectName().isEmpty())
         view->setObjectName(page->uniqueViewName(viewBaseName(*view)));
     view->PageIndex = pageIndex;
@@ -343,21 +368,7 @@ bool TRMTemplateStream::readViewRecord(TRMStreamReader& r, TRMReportDesign& repo
     return true;
 }
 
-void TRMTemplateStream::afterLoad(TRMReportDesign& report, const Header& h) {
-    if (h.v < 32 || h.v * 100 + h.s1 * 10 < 3810) {
-        for (TRMPage* page : report.pages()) {
-            if (page->Type == ptDialog)
-                continue;
-            for (TRMView* view : page->views()) {
-                const int left = convertOldCoordinate(view->Left);
-                const int top = convertOldCoordinate(view->Top);
-                view->Width = convertOldCoordinate(view->Left + view->Width) - left;
-                view->Height = convertOldCoordinate(view->Top + view->Height) - top;
-                view->Left = left;
-                view->Top = top;
-            }
-        }
-    }
+void TRMTemplateStream::afterLoad(TRMReportDesign& report) {
     for (TRMPage* page : report.pages())
         for (TRMView* view : page->views())
             if (auto* sub = qobject_cast<TRMSubReportView*>(view))
@@ -389,8 +400,10 @@ TRMTemplateStream::Result TRMTemplateStream::read(TRMReportDesign& report,
         if (h.v <= 20) {
             // No header: records start at the first byte.
             h.v = 21;
+            r.setVersion(h.v);
             h.info = QStringList(5, QString());
         } else {
+            r.setVersion(h.v);
             r.u8();
             try {
                 readHeader(r, h);
@@ -431,7 +444,7 @@ TRMTemplateStream::Result TRMTemplateStream::read(TRMReportDesign& report,
                                  .arg(marker));
             }
         }
-        afterLoad(report, h);
+        afterLoad(report);
     } catch (const Error& e) {
         result.status = ReadError;
         result.error = e.message();

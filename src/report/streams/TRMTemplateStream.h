@@ -17,7 +17,11 @@
 //   254      the data dictionary in the old layout: the same three lists without the record
 //            version word, whatever the stream's version, always cleaned like a v < 30 one;
 //   253      the end; anything after it is not read.
-// Every count and length is checked against the bytes that remain: damage is a read error.
+// Strings everywhere (header, records, dictionary) are read in the encoding of the stream's
+// version: zero-ended before version 23, headerless streams counting as version 21.
+// Every count and length is checked against the bytes that remain, and sizes and coordinates
+// in old units are converted in 64 bits: damage, or a value that no longer fits 32 bits, is
+// a read error.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -76,7 +80,7 @@ private:
     static void dropEmptyAliases(TRMReportDesign& report);
     static bool readViewRecord(TRMStreamReader& r, TRMReportDesign& report, int kind,
                                const Header& h, Result& result);
-    static void afterLoad(TRMReportDesign& report, const Header& h);
+    static void afterLoad(TRMReportDesign& report);
 
     static void writeHeader(TRMStreamWriter& w, const TRMReportDesign& report);
     static void writePage(TRMStreamWriter& w, const TRMPage& page);

@@ -12,18 +12,33 @@
 #include "report/streams/TRMStreamWriter.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kestrane::report {
 
 namespace {
 
-// Strings and string lists of versions below 23 use the old zero-ended encodings.
-QString str(TRMStreamReader& r, int v, const char* what = "string") {
-    return v < 23 ? r.oldString(what) : r.string(what);
-}
-
-QStringList strList(TRMStreamReader& r, int v, const char* what = "string list") {
-    return v < 23 ? r.oldStringList(what) : r.stringList(what);
+// The frame width of the old frame layout: a 4-byte real before version 30, a text holding a
+// real from then on. A width that is no number reads as 1; one beyond what the current layout
+// keeps (thousandths in 32 bits) is damage.
+double readOldFrameWidth(TRMStreamReader& r) {
+    const qsizetype at = r.pos();
+    double width = 1.0;
+    if (r.version() < 30) {
+        width = r.f32("frame width");
+    } else {
+        bool ok = false;
+        width = r.string("frame width").trimmed().replace(u',', u'.').toDouble(&ok);
+        if (!ok)
+            width = 1.0;
+    }
+    if (!std::isfinite(width))
+        return 1.0;
+    const double thousandths = std::round(width * 1000.0);
+    if (thousandths < std::numeric_limits<int32_t>::min() ||
+        thousandths > std::numeric_limits<int32_t>::max())
+        r.failAt(at, QStringLiteral("frame width %1 is out of range").arg(width, 0, 'g', 6));
+    return width;
 }
 
 void readFrameLine(TRMStreamReader& r, TRMFrameLine& line) {
@@ -52,8 +67,8 @@ int TRMViewStream::classVersionOf(const TRMView& view) {
 
 // --- reading -----------------------------------------------------------------------------
 
-void TRMViewStream::readOldFrame(TRMStreamReader&, TRMView& view, uint16_t frameType, double width,
-                                 int32_t color, uint16_t style) {
+void TRMViewStream::applyOldFrame(TRMView& view, uint16_t frameType, double width, int32_t color,
+                                  uint16_t style) {
     view.setFrameTyp(frameType & 0x0F);
     view.setFrameWidth(width);
     view.setFrameColor(color);
@@ -64,19 +79,20 @@ void TRMViewStream::readOldFrame(TRMStreamReader&, TRMView& view, uint16_t frame
         view.BandKindWord = uint16_t(((frameType & 0x20) ? 1 : 0) | ((frameType & 0x40) ? 2 : 0));
 }
 
-void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, int v, Mode mode) {
+void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, Mode mode) {
+    const int v = r.version();
     if (v == 24 || (mode == Template && v == 23))
-        view.setObjectName(str(r, v, "view name"));
+        view.setObjectName(r.string("view name"));
     view.Left = r.i32("left");
     view.Top = r.i32("top");
     view.Width = r.i32("width");
     view.Height = r.i32("height");
     view.Flags = r.u16("flags");
     const uint16_t frameType = r.u16("frame type");
-    const double width = r.f32("frame width");
+    const double width = readOldFrameWidth(r);
     const int32_t color = r.i32("frame colour");
     const uint16_t style = r.u16("frame style");
-    readOldFrame(r, view, frameType, std::isfinite(width) ? width : 1.0, color, style);
+    applyOldFrame(view, frameType, width, color, style);
     view.FillColor = r.i32("fill colour");
     if (v > 23) {
         view.GapX = r.i32("gap x");
@@ -84,21 +100,20 @@ void TRMViewStream::readOldCommon(TRMStreamReader& r, TRMView& view, int v, Mode
     }
     if (mode == Template) {
         view.FormatWord = uint32_t(r.i32("format word"));
-        view.FormatString = str(r, v, "format string");
+        view.FormatString = r.string("format string");
     }
-    view.Memo = strList(r, v, "memo");
+    view.Memo = r.stringList("memo");
     if (mode == Template && v > 22) {
-        view.OnBeforePrint = strList(r, v, "script");
+        view.OnBeforePrint = r.stringList("script");
         view.Visible = r.u16("visible") != 0;
     }
 }
 
-TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& view, int v,
-                                                  Mode mode) {
+TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& view, Mode mode) {
     Versions ver;
-    ver.v = v;
+    const int v = ver.v = r.version();
     if (v < 25) {
-        readOldCommon(r, view, v, mode);
+        readOldCommon(r, view, mode);
         return ver;
     }
     view.setObjectName(r.string("view name"));
@@ -123,19 +138,11 @@ TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& v
         view.GapY = r.i32("gap y");
     } else {
         const uint16_t frameType = r.u16("frame type");
-        double width = 1.0;
-        if (v < 30) {
-            width = r.f32("frame width");
-        } else {
-            bool ok = false;
-            width = r.string("frame width").trimmed().replace(u',', u'.').toDouble(&ok);
-            if (!ok)
-                width = 1.0;
-        }
+        const double width = readOldFrameWidth(r);
         const int32_t color = r.i32("frame colour");
         r.skip(2);
         const uint16_t style = r.u16("frame style");
-        readOldFrame(r, view, frameType, std::isfinite(width) ? width : 1.0, color, style);
+        applyOldFrame(view, frameType, width, color, style);
         view.GapX = r.i32("gap x");
         view.GapY = r.u16("gap y");
     }
@@ -163,7 +170,7 @@ TRMViewStream::Versions TRMViewStream::readCommon(TRMStreamReader& r, TRMView& v
 void TRMViewStream::readMemoPart(TRMStreamReader& r, TRMMemoView& memo, const Versions& ver,
                                  Mode mode) {
     const int v = ver.v;
-    memo.Font.Name = str(r, v, "font name");
+    memo.Font.Name = r.string("font name");
     memo.Font.Size = r.i32("font size");
     memo.Font.Style = r.u16("font style");
     memo.Font.Color = r.i32("font colour");
@@ -173,7 +180,7 @@ void TRMViewStream::readMemoPart(TRMStreamReader& r, TRMMemoView& memo, const Ve
         memo.Highlight.FontStyle = r.u16("highlight style");
         memo.Highlight.FontColor = r.i32("highlight font colour");
         memo.Highlight.FillColor = r.i32("highlight fill colour");
-        memo.Highlight.Condition = str(r, v, "highlight condition");
+        memo.Highlight.Condition = r.string("highlight condition");
     } else if (v < 29) {
         r.skip(1);
     }
@@ -301,8 +308,8 @@ void TRMViewStream::readClassPart(TRMStreamReader& r, TRMView& view, const Versi
     // Lines, regions, diagonals and round rectangles keep nothing beyond the common part.
 }
 
-void TRMViewStream::readView(TRMStreamReader& r, TRMView& view, int v, Mode mode) {
-    const Versions ver = readCommon(r, view, v, mode);
+void TRMViewStream::readView(TRMStreamReader& r, TRMView& view, Mode mode) {
+    const Versions ver = readCommon(r, view, mode);
     readClassPart(r, view, ver, mode);
 }
 

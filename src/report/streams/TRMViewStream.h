@@ -23,8 +23,8 @@ public:
     static constexpr int kRecordVersion = 10;
     static constexpr int kMemoClassVersion = 12;
 
-    // Reads the common and class parts of a view of stream version v.
-    static void readView(TRMStreamReader& r, TRMView& view, int v, Mode mode);
+    // Reads the common and class parts of a view in the layout of the reader's version.
+    static void readView(TRMStreamReader& r, TRMView& view, Mode mode);
     // Writes them in the current version. `geometryAt`, when given, receives the position of
     // the view's Left, Top, Width and Height (four int32), so that a writer of prepared pages
     // can extend a view it has already written.
@@ -46,10 +46,10 @@ private:
         int r2 = 0;
         int combined() const { return v * 100 + r1 * 10 + r2; }
     };
-    static Versions readCommon(TRMStreamReader& r, TRMView& view, int v, Mode mode);
-    static void readOldCommon(TRMStreamReader& r, TRMView& view, int v, Mode mode);
-    static void readOldFrame(TRMStreamReader& r, TRMView& view, uint16_t frameType, double width,
-                             int32_t color, uint16_t style);
+    static Versions readCommon(TRMStreamReader& r, TRMView& view, Mode mode);
+    static void readOldCommon(TRMStreamReader& r, TRMView& view, Mode mode);
+    static void applyOldFrame(TRMView& view, uint16_t frameType, double width, int32_t color,
+                              uint16_t style);
     static void readMemoPart(TRMStreamReader& r, TRMMemoView& memo, const Versions& ver, Mode mode);
     static void readBandPart(TRMStreamReader& r, TRMBandView& band, const Versions& ver);
     static void readCalcPart(TRMStreamReader& r, TRMCalcMemoView& calc, const Versions& ver);
