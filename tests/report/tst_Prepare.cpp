@@ -8,10 +8,13 @@
 #include "report/model/TRMCalcMemoView.h"
 #include "report/model/TRMDBDataSet.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/model/TRMManualBuild.h"
 #include "report/model/TRMMemoView.h"
 #include "report/model/TRMPage.h"
+#include "report/model/TRMRichView.h"
 #include "report/prepare/TRMDefaultMeasure.h"
 #include "report/prepare/TRMPreparer.h"
+#include "report/prepare/TRMRichTextMacros.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -214,6 +217,12 @@ private Q_SLOTS:
     void cancelDeletesPages();
     void neverEndingBandIsCut_data();
     void neverEndingBandIsCut();
+    void expressionsControlThePreparation();
+    void manualBuild();
+    void previewReport();
+    void richTextMacros_data();
+    void richTextMacros();
+    void richViewPrintsItsRecord();
 
 private:
     ui::ScriptedModalRunner m_runner;
@@ -808,6 +817,111 @@ void tst_Prepare::neverEndingBandIsCut() {
     }
     if (headerHeight == 0)
         QCOMPARE(textsOf(printed[2], "Name"), QStringList{"b1"});
+}
+
+void tst_Prepare::expressionsControlThePreparation() {
+    Fixture f(sameRows(5));
+    addList(f, 0, 20);
+    f.memo(QStringLiteral("Control"), 200, 0, 100, 20,
+           QStringLiteral(
+               "[IF([f_Name] = 'r2', NewPage(), '')][IF([f_Name] = 'r4', StopReport(), '')]"));
+
+    QCOMPARE(f.prepare().status, TRMPrepareResult::Prepared);
+    QStringList names;
+    for (const PrintedPage& page : printedPages(*f.report))
+        names.append(textsOf(page, "Name").join(u','));
+    // A new page after the band that asked for it; nothing after the stop, the pages kept.
+    QCOMPARE(names, QStringList({"r1,r2", "r3,r4"}));
+}
+
+void tst_Prepare::manualBuild() {
+    Fixture f;
+    f.band(btReportTitle, QStringLiteral("Title1"), 0, 20);
+    f.memo(QStringLiteral("Title"), 10, 0, 100, 20, QStringLiteral("title"));
+    TRMBandView* row = f.band(btMasterData, QStringLiteral("MasterData1"), 100, 20);
+    f.memo(QStringLiteral("Row"), 10, 100, 100, 20, QStringLiteral("row [Page#]"));
+    f.band(btReportSummary, QStringLiteral("Summary1"), 200, 20);
+    f.memo(QStringLiteral("Sum"), 10, 200, 100, 20, QStringLiteral("summary"));
+    f.report->OnManualBuild = [row](TRMManualBuild& build) {
+        QCOMPARE(build.Page().bandsOfKind(btMasterData).value(0), row);
+        build.ShowBand(row);
+        build.NewPage();
+        build.ShowBand(row);
+        build.FinishPage();
+    };
+
+    QCOMPARE(f.prepare().status, TRMPrepareResult::Prepared);
+    const QList<PrintedPage> pages = printedPages(*f.report);
+    QCOMPARE(pages.size(), 2);
+    QCOMPARE(flow(pages[0]), QStringList({"Title=title", "Row=row 1"}));
+    QCOMPARE(flow(pages[1]), QStringList({"Row=row 2", "Sum=summary"}));
+}
+
+void tst_Prepare::previewReport() {
+    Fixture f;
+    addList(f, 0, 20);
+    int previews = 0;
+    f.report->PreviewOpener = [&previews](TRMReport& r) {
+        QVERIFY(r.EMFPages()->Count() > 0);
+        ++previews;
+    };
+    f.report->PreviewReport();
+    QCOMPARE(previews, 1);
+    QVERIFY(m_runner.messages().isEmpty());
+
+    // An adapter without a dataset cannot open: the preview says why and opens nothing.
+    f.adapter->setDataSet(nullptr);
+    f.report->PreviewReport();
+    QCOMPARE(previews, 1);
+    QCOMPARE(m_runner.messages().size(), 1);
+    QCOMPARE(m_runner.messages()[0].text,
+             QStringLiteral("异常错误,原因:Unable to open dataset RMDBDataSet1"));
+    QCOMPARE(f.report->EMFPages()->Count(), 0);
+}
+
+void tst_Prepare::richTextMacros_data() {
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QByteArray>("expanded");
+    QTest::newRow("plain") << QByteArray("{\\rtf1 Title: [Title]\\par}")
+                           << QByteArray("{\\rtf1 Title: <Title>\\par}");
+    QTest::newRow("format inside the brackets is dropped")
+        << QByteArray("{\\rtf1 {\\b [Ti}tle]}") << QByteArray("{\\rtf1 {\\b <Title>}}");
+    QTest::newRow("GBK pairs in the expression")
+        << QByteArray("[\\'b1\\'ea\\'cc\\'e2]") << QByteArray("<\\'b1\\'ea\\'cc\\'e2>");
+    QTest::newRow("escaped bracket") << QByteArray("a \\\\[Title] b") << QByteArray("a [Title] b");
+    QTest::newRow("bracket in quotes")
+        << QByteArray("[IF(1, ']', 'x')]") << QByteArray("<IF(1, ']', 'x')>");
+}
+
+void tst_Prepare::richTextMacros() {
+    QFETCH(QByteArray, rtf);
+    QFETCH(QByteArray, expanded);
+    // Each expression prints as itself in angle brackets, encoded back as RTF.
+    const QByteArray out = TRMRichTextMacros::expand(
+        rtf, [](const QString& expression) { return QStringLiteral("<%1>").arg(expression); });
+    QCOMPARE(out, expanded);
+}
+
+void tst_Prepare::richViewPrintsItsRecord() {
+    Fixture f;
+    addList(f, 0, 20);
+    auto* rich = new TRMRichView;
+    rich->setObjectName(QStringLiteral("Rich"));
+    rich->Left = 200;
+    rich->Width = 200;
+    rich->Height = 20;
+    rich->RichText = QByteArray("{\\rtf1 {\\b [f_Name]} \\'b5\\'a5}");
+    f.page->addView(rich);
+
+    QCOMPARE(f.prepare().status, TRMPrepareResult::Prepared);
+    QStringList texts;
+    const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(*f.report->EMFPages(), 0);
+    for (const TRMView* v : page->views())
+        if (auto* r = qobject_cast<const TRMRichView*>(v))
+            texts.append(QString::fromLatin1(r->RichText));
+    QCOMPARE(texts, QStringList({"{\\rtf1 {\\b a1} \\'b5\\'a5}", "{\\rtf1 {\\b a2} \\'b5\\'a5}",
+                                 "{\\rtf1 {\\b b1} \\'b5\\'a5}"}));
+    QCOMPARE(rich->RichText, QByteArray("{\\rtf1 {\\b [f_Name]} \\'b5\\'a5}"));
 }
 
 QTEST_MAIN(tst_Prepare)

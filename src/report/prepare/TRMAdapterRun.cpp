@@ -5,9 +5,17 @@
 
 namespace kestrane::report {
 
+TRMAdapterRun::OwnRange::OwnRange(TRMDataset& a)
+    : adapter(a), begin(a.RangeBegin), end(a.RangeEnd), count(a.RangeEndCount) {}
+
+TRMAdapterRun::OwnRange::~OwnRange() {
+    adapter.RangeBegin = begin;
+    adapter.RangeEnd = end;
+    adapter.RangeEndCount = count;
+}
+
 TRMAdapterRun::TRMAdapterRun(TRMDataset& adapter, const TRMBandView* band)
-    : m_adapter(adapter), m_begin(adapter.RangeBegin), m_end(adapter.RangeEnd),
-      m_count(adapter.RangeEndCount) {
+    : m_range(adapter), m_adapter(adapter) {
     if (band && band->RangeBegin != rbDefault)
         adapter.RangeBegin = band->RangeBegin;
     if (band && band->RangeEnd != reDefault) {
@@ -15,16 +23,11 @@ TRMAdapterRun::TRMAdapterRun(TRMDataset& adapter, const TRMBandView* band)
         adapter.RangeEndCount = band->RangeEndCount;
     }
     adapter.Init();
-    m_open = true;
     adapter.First();
 }
 
 TRMAdapterRun::~TRMAdapterRun() {
-    if (m_open)
-        m_adapter.Exit();
-    m_adapter.RangeBegin = m_begin;
-    m_adapter.RangeEnd = m_end;
-    m_adapter.RangeEndCount = m_count;
+    m_adapter.Exit();
 }
 
 bool TRMAdapterRun::hasRecords(TRMDataset& adapter, const TRMBandView* band) {

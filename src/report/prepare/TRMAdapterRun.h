@@ -18,11 +18,15 @@ public:
     static bool hasRecords(TRMDataset& adapter, const TRMBandView* band);
 
 private:
+    // The adapter's own range, put back also when init fails.
+    struct OwnRange {
+        explicit OwnRange(TRMDataset& adapter);
+        ~OwnRange();
+        TRMDataset& adapter;
+        int begin, end, count;
+    };
+    OwnRange m_range;
     TRMDataset& m_adapter;
-    int m_begin;
-    int m_end;
-    int m_count;
-    bool m_open = false;
 };
 
 } // namespace kestrane::report

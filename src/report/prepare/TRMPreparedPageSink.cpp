@@ -84,6 +84,7 @@ void TRMPreparedPageSink::closeTarget() {
         return;
     if (m_keepViews) {
         QByteArray stream = m_writer.take();
+        m_lastPageBytes = stream.size();
         stream.squeeze();
         m_pages.page(m_target).Stream = std::move(stream);
     }
@@ -97,10 +98,13 @@ void TRMPreparedPageSink::openTarget(int index) {
     // Views written later to a page continue its stream: positions inside view records
     // count from the stream's first byte, so the stream is continued, never restarted.
     QByteArray& stream = m_pages.page(index).Stream;
-    if (stream.isEmpty())
+    if (stream.isEmpty()) {
+        // Pages of a report are alike: room for a little more than the last one took.
+        m_writer.reserve(m_lastPageBytes + m_lastPageBytes / 8);
         m_writer.u8(uint8_t(TRMPreparedReport::kVersion));
-    else
+    } else {
         m_writer.bytes(std::exchange(stream, QByteArray()));
+    }
 }
 
 qsizetype TRMPreparedPageSink::write(const TRMView& view) {

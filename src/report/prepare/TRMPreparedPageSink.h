@@ -57,6 +57,7 @@ private:
     int m_target = -1;
     TRMStreamWriter m_writer;
     QHash<int, bool> m_footers;
+    qsizetype m_lastPageBytes = 0;
     QHash<int, int> m_backgrounds; // design page index -> background index
 };
 
