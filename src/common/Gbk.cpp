@@ -28,7 +28,9 @@ QByteArray encode(QStringView text) {
     }
     if (ascii)
         return text.toLatin1();
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    // Opening a converter costs more than converting a short text: each thread keeps one.
+    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    encoder.resetState();
     QByteArray out;
     out.reserve(text.size() * 2);
     // Encode character by character only when needed, so unencodable characters become one '?'.
@@ -58,7 +60,8 @@ QString decode(QByteArrayView bytes) {
     }
     if (ascii)
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    decoder.resetState();
     return decoder(bytes);
 }
 

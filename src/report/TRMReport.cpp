@@ -1,12 +1,22 @@
 #include "report/TRMReport.h"
 
+#include "common/Error.h"
+#include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMRichView.h"
+#include "report/prepare/TRMDefaultMeasure.h"
+#include "report/prepare/TRMPreparer.h"
+#include "report/print/TRMReportPrinter.h"
+#include "report/progress/TRMProgress.h"
+#include "report/render/TRMPageRenderer.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <memory>
 
 namespace kestrane::report {
 
@@ -71,6 +81,65 @@ QString TRMReport::TemplateText() const {
     return TRMTemplateStream::encodeText(WriteTemplate());
 }
 
+// --- preparation and preview -------------------------------------------------------------
+
+TRMPrepareHooks TRMReport::prepareHooks() {
+    TRMPrepareHooks hooks;
+    if (ShowProgress && !OnProgress && ProgressWindow) {
+        ProgressWindow(*this, hooks);
+    } else {
+        // The run's progress: the window when the report wants one and there is a display,
+        // and in any case the stop request that code of the run may set (an OnProgress
+        // handler through TRMProgress::active). The preparation calls OnProgress itself.
+        auto progress = std::make_shared<TRMProgress>(Title(), TRMProgress::Handler{},
+                                                      TRMProgress::windowWanted(*this));
+        hooks.pageStarted = [progress](int pageNo, bool countingPass) {
+            return countingPass ? progress->firstPass(pageNo) : progress->page(pageNo);
+        };
+        hooks.keepGoing = [progress] { return progress->keepGoing(); };
+    }
+    hooks.measureHeight = MeasureView ? MeasureView : measureWithRenderer();
+    return hooks;
+}
+
+std::function<int(const TRMView&, int)> TRMReport::measureWithRenderer() {
+    // Stretched memos and rich views measure with the layout that draws them, so a stretched
+    // band is never cut and never has a gap; other views keep their own height.
+    auto renderer = std::make_shared<TRMPageRenderer>();
+    return [renderer](const TRMView& view, int width) {
+        if (auto* memo = qobject_cast<const TRMMemoView*>(&view))
+            return renderer->measureMemoHeight(*memo);
+        if (auto* rich = qobject_cast<const TRMRichView*>(&view))
+            return renderer->measureRichHeight(*rich);
+        return TRMDefaultMeasure::height(view, width);
+    };
+}
+
+bool TRMReport::PreparePages() {
+    const TRMPrepareResult result = TRMPreparer::prepare(*this, prepareHooks());
+    if (result.status == TRMPrepareResult::Failed)
+        ui::MessageBox(nullptr, result.message, ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    return result.status == TRMPrepareResult::Prepared;
+}
+
+void TRMReport::OpenPreview() {
+    if (PreviewOpener)
+        PreviewOpener(*this);
+}
+
+void TRMReport::PreviewReport() {
+    try {
+        if (PreparePages())
+            OpenPreview();
+    } catch (const Error& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + e.message(), ui::kCaptionError,
+                       ui::MbOk | ui::MbIconError);
+    } catch (const std::exception& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + QString::fromUtf8(e.what()),
+                       ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    }
+}
+
 // --- prepared reports ----------------------------------------------------------------------
 
 QByteArray TRMReport::SavePreparedReport() const {
@@ -115,6 +184,26 @@ bool TRMReport::LoadPreparedReportFromFile(const QString& path) {
         return false;
     }
     return LoadPreparedReport(file.readAll());
+}
+
+// --- printing and export --------------------------------------------------------------------
+
+bool TRMReport::RunPrint() {
+    if (!PreparePages())
+        return false;
+    return TRMReportPrinter(*this, [this] { SaveReportSettings(); }).print();
+}
+
+bool TRMReport::PrintPages(const QString& pages, int copies, bool collate, TRMOddEven oddEven) {
+    return TRMReportPrinter(*this).printPages(pages, copies, collate, oddEven);
+}
+
+bool TRMReport::SelectPrinter(const QString& name) {
+    return TRMReportPrinter(*this).selectPrinter(name);
+}
+
+bool TRMReport::ExportTo(TRMExportFilter* filter, const QString& fileName) {
+    return filter && TRMExportDriver::exportTo(*this, *filter, fileName);
 }
 
 } // namespace kestrane::report

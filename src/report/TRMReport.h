@@ -2,12 +2,16 @@
 // The report component: a report design with the operations that load and save it, prepare
 // it into pages, and show, print or export those pages.
 #include "report/model/TRMReportDesign.h"
+#include "report/prepare/TRMPrepareHooks.h"
+#include "report/print/TRMPrintSequence.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace kestrane::report {
+
+class TRMExportFilter;
 
 class TRMReport : public TRMReportDesign {
     Q_OBJECT
@@ -40,6 +44,44 @@ public:
     // The reason of the last load failure ("template offset 1834: ..."), for logs and tests.
     QString lastLoadError() const { return m_lastLoadError; }
 
+    // --- preparation and preview (see TRMPreparer) -------------------------------------------
+    // Forms the prepared pages; true when pages were made. An expression error is shown
+    // (the composed message, caption "错误") and, like a cancel, leaves no pages. Errors of
+    // another kind (a dataset that cannot open) are thrown on.
+    bool PreparePages();
+    // PreparePages, then OpenPreview; an error on the way is shown as "异常错误,原因:" and
+    // its text.
+    void PreviewReport();
+    // Opens the preview on the prepared pages (through PreviewOpener; nothing without it).
+    void OpenPreview();
+    static QString textUnexpectedError() { return QStringLiteral("异常错误,原因:"); }
+
+    // Filled by the layers above the engine core:
+    // - the height a stretched view needs (empty: measured by the page renderer);
+    std::function<int(const TRMView& view, int width)> MeasureView;
+    // - the progress window: fills the progress, page and cancel hooks of a preparation
+    //   (the window lives as long as the hooks hold it). Not used when ShowProgress is off
+    //   or OnProgress is set;
+    std::function<void(TRMReport& report, TRMPrepareHooks& hooks)> ProgressWindow;
+    // - the preview window.
+    std::function<void(TRMReport& report)> PreviewOpener;
+
+    // --- printing (see TRMReportPrinter) ---------------------------------------------------
+    // Prepares the pages and prints them: through the print dialog when ShowPrintDialog is
+    // set, else all pages once. Nothing happens without pages or without an installed printer.
+    bool RunPrint();
+    // Prints prepared pages: a page list ("1,3,5-12", empty for all), copies, collate, and
+    // all, odd or even pages.
+    bool PrintPages(const QString& pages, int copies, bool collate, TRMOddEven oddEven = oeAll);
+    // Selects a printer list entry by name ("Default Printer", "Virtual Printer" or a
+    // printer's name); a printer that cannot be used shows "所选打印机错误" and keeps the
+    // previous one.
+    bool SelectPrinter(const QString& name);
+
+    // --- export (see TRMExportDriver) ------------------------------------------------------
+    // Writes the prepared pages through an export filter; true when the file was written.
+    bool ExportTo(TRMExportFilter* filter, const QString& fileName);
+
     // --- report settings (see TRMReportSettings.cpp) ---------------------------------------
     // Writes the print offsets, flags and page margins to the settings store of
     // SaveReportOptions, under the report's title (else its file name), when
@@ -52,6 +94,8 @@ public:
     static QString userSettingsFile();
 
 private:
+    TRMPrepareHooks prepareHooks();
+    static std::function<int(const TRMView&, int)> measureWithRenderer();
     void resetToOneEmptyPage();
     void loadReportSettings();
 

@@ -7,8 +7,11 @@
 #include "report/model/TRMCalcMemoView.h"
 #include "report/model/TRMDBDataSet.h"
 #include "report/model/TRMDataBinding.h"
+#include "report/model/TRMEMFPages.h"
 #include "report/model/TRMMemoView.h"
 #include "report/model/TRMPage.h"
+#include "report/streams/TRMPreparedReport.h"
+#include "ui/modal/ScriptedModalRunner.h"
 
 #include <QWidget>
 #include <QtTest>
@@ -22,6 +25,7 @@ private Q_SLOTS:
     void views_data();
     void views();
     void unknownView();
+    void detailPreparesIntoPages();
 };
 
 void tst_QueryTemplates::views_data() {
@@ -148,6 +152,63 @@ void tst_QueryTemplates::unknownView() {
     QVERIFY(TRMQueryTemplates::templateText(QStringLiteral("无此视图")).isEmpty());
     QCOMPARE(TRMQueryTemplates::viewNames().size(), 6);
     QCOMPARE(TRMQueryTemplates::sortName(), QStringLiteral("已勾验收单"));
+}
+
+void tst_QueryTemplates::detailPreparesIntoPages() {
+    // The detail view over 100 lines of 1.25: column titles and the page number on every
+    // page, every line once, and the sums under the last line.
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmKestrane"));
+    auto* cdsPrint = new MemTable(&form);
+    cdsPrint->setObjectName(QStringLiteral("cdsPrint"));
+    const QStringList fields{"f_Hsdwh", "f_Hsdwmc", "f_Bmbm", "f_Bmmc",  "f_gjlx",
+                             "f_Rzrq",  "f_Djh",    "f_Dnxh", "f_Gysbm", "f_Csmc",
+                             "f_Spbm",  "f_Spmc",   "f_Gjje", "f_Ygsl",  "f_Ygws",
+                             "f_Ygje",  "f_Fptjdh", "f_Gdrq", "f_Gdrbm", "f_Gdrmc"};
+    const QStringList amounts{"f_Gjje", "f_Ygsl", "f_Ygws", "f_Ygje"};
+    QList<FieldDef> defs;
+    for (const QString& f : fields)
+        defs.append(
+            FieldDef{f, QString(), amounts.contains(f) ? FieldType::Float : FieldType::String, 20});
+    cdsPrint->setFieldDefs(defs);
+    cdsPrint->createDataSet();
+    constexpr int kLines = 100;
+    for (int i = 0; i < kLines; ++i) {
+        QVariantList row;
+        for (const QString& f : fields)
+            row.append(amounts.contains(f) ? QVariant(1.25) : QVariant(f + QString::number(i)));
+        cdsPrint->appendRecord(row);
+    }
+    auto* adapter = new TRMDBDataSet(&form);
+    adapter->setObjectName(QStringLiteral("RMDBDataSet1"));
+    adapter->setDataSet(cdsPrint);
+    auto* report = new TRMReport(&form);
+    report->ShowProgress = false;
+    QVERIFY(report->LoadTemplateText(TRMQueryTemplates::templateText(QStringLiteral("明细"))));
+
+    ui::ScriptedModalRunner runner;
+    ui::ScopedModalRunner scoped(runner);
+    const bool prepared = report->PreparePages();
+    QVERIFY2(prepared, qPrintable(runner.messages().value(0).text));
+    const int pages = report->EMFPages()->Count();
+    QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
+    int lines = 0;
+    QString sum;
+    for (int i = 0; i < pages; ++i) {
+        const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(*report->EMFPages(), i);
+        QStringList texts;
+        for (const TRMView* v : page->views()) {
+            texts.append(v->Memo1.join(u'\n'));
+            if (v->objectName() == u"Data7")
+                ++lines;
+            if (v->objectName() == u"Sum13")
+                sum = v->Memo1.join(u'\n');
+        }
+        QVERIFY(texts.contains(QStringLiteral("单据号")));
+        QVERIFY(texts.contains(QStringLiteral("第%1页").arg(i + 1)));
+    }
+    QCOMPARE(lines, kLines);
+    QCOMPARE(sum, QStringLiteral("125.00"));
 }
 
 QTEST_MAIN(tst_QueryTemplates)

@@ -252,6 +252,10 @@ QStringList TRMEvaluator::expandMemo(const QStringList& memo, uint32_t formatWor
             continue;
         }
         QString s = expandLine(line, formatWord, formatString, hideZeros);
+        if (!s.contains(u'\n') && !s.contains(u'\r')) {
+            out.append(std::move(s));
+            continue;
+        }
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         s.replace(u'\r', u'\n');
         out.append(s.split(u'\n'));

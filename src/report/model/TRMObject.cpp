@@ -68,6 +68,31 @@ QStringList TRMObject::storedPropNames() const {
     return names;
 }
 
+QVariantList TRMObject::writableValues() const {
+    QVariantList values;
+    for (const Property& p : properties())
+        if (p.set)
+            values.append(p.get());
+    return values;
+}
+
+void TRMObject::setWritableValues(const QVariantList& values) {
+    QStringList derived;
+    const QList<Property> list = properties(&derived);
+    // Derived properties first: some of them write into stored ones (DataField into Memo,
+    // FrameTyp into the frame lines), which the stored values then set exactly.
+    for (bool derivedPass : {true, false}) {
+        qsizetype i = 0;
+        for (const Property& p : list) {
+            if (!p.set)
+                continue;
+            if (i < values.size() && derived.contains(p.name) == derivedPass)
+                p.set(values[i]);
+            ++i;
+        }
+    }
+}
+
 TRMObject::Property TRMObject::bit(const char* name, quint16& word, quint16 mask) {
     return Property{QString::fromLatin1(name),
                     [&word, mask] { return QVariant((word & mask) != 0); },

@@ -33,6 +33,11 @@ public:
     // The properties a template keeps: without the derived ones that only present stored
     // ones differently and without run-time state.
     QStringList storedPropNames() const;
+    // The values of every writable property in one walk, and their writing back (derived
+    // properties first, so that the stored ones end exactly as they were): what a
+    // preparation keeps of a design object so that it can put it back.
+    QVariantList writableValues() const;
+    void setWritableValues(const QVariantList& values);
 
 protected:
     // Appends this class's properties (after the base class's). Derived properties that

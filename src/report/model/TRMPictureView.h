@@ -5,6 +5,12 @@
 
 namespace kestrane::report {
 
+// Bits of PictureOption: how the picture fills the view. Without pictStretched it shows at
+// its own size (96 pixels per inch), at the top-left corner or, with pictCentered, in the
+// middle; with pictStretched it fills the view, keeping its proportions with pictKeepAspect
+// (then centred with pictCentered). Whatever lies outside the view is cut off.
+enum TRMPictureOption : int { pictStretched = 0x01, pictKeepAspect = 0x02, pictCentered = 0x04 };
+
 class TRMPictureView : public TRMView {
     Q_OBJECT
 public:
@@ -13,7 +19,7 @@ public:
     QString rmClassName() const override { return QStringLiteral("TRMPictureView"); }
 
     TRMPicture Picture;
-    int PictureOption = 0; // stretch, aspect and centre bits of the designer
+    int PictureOption = 0; // TRMPictureOption bits
 
 protected:
     void describe(QList<Property>& out, QStringList& derived) const override {

@@ -22,8 +22,10 @@ namespace kestrane::report {
 
 class TRMPage;
 class TRMView;
+class TRMBandView;
 class TRMDataset;
 class TRMEMFPages;
+class TRMManualBuild;
 
 enum TRMReportType : int { rtSimple = 0, rtMultiple = 1 };
 enum TRMPreviewZoom : int { pzDefault = 0, pzPageWidth, pzOnePage, pzTwoPages };
@@ -81,7 +83,18 @@ public:
     std::function<void(TRMView* view)> OnAfterPrint;
     std::function<void()> OnBeginDoc;
     std::function<void()> OnEndDoc;
+    // A physical page was added (OnBeginPage) or finished (OnEndPage); numbers from 1.
+    std::function<void(int pageNo)> OnBeginPage;
     std::function<void(int pageNo)> OnEndPage;
+    // Around every band the preparation prints; OnBeforePrintBand may clear `printBand` to
+    // leave the band out.
+    std::function<void(TRMBandView* band)> OnBeginBand;
+    std::function<void(TRMBandView* band, bool& printBand)> OnBeforePrintBand;
+    std::function<void(TRMBandView* band)> OnEndBand;
+    // The number of the page being prepared; when set it replaces the progress window.
+    std::function<void(int pageNo)> OnProgress;
+    // Replaces the data loop of every design page (see TRMManualBuild).
+    std::function<void(TRMManualBuild& build)> OnManualBuild;
     std::function<void()> OnLoadReportSetting;
     std::function<void()> OnSaveReportSetting;
 

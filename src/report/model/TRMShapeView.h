@@ -4,6 +4,17 @@
 
 namespace kestrane::report {
 
+// The first setting byte: the shape drawn inside the view, outlined with the left frame
+// line's pen and filled with FillColor. Unknown values draw a rectangle.
+enum TRMShapeKind : int {
+    skRectangle = 0,
+    skRoundRectangle = 1,
+    skEllipse = 2,
+    skTriangle = 3,     // apex at the top centre
+    skDiagonalDown = 4, // a line from the top-left to the bottom-right corner
+    skDiagonalUp = 5,   // a line from the bottom-left to the top-right corner
+};
+
 class TRMShapeView : public TRMView {
     Q_OBJECT
 public:
@@ -11,8 +22,8 @@ public:
     int viewKind() const override { return gtAddIn; }
     QString rmClassName() const override { return QStringLiteral("TRMShapeView"); }
 
-    int ShapeType = 0;
-    int ShapeOption = 0;
+    int ShapeType = skRectangle; // TRMShapeKind
+    int ShapeOption = 0;         // the second setting byte, carried unchanged
 
 protected:
     void describe(QList<Property>& out, QStringList& derived) const override {

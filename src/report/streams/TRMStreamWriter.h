@@ -2,6 +2,7 @@
 // Little-endian writer of report streams; the counterpart of TRMStreamReader (current
 // encodings only: the writer always writes the current version).
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -10,14 +11,16 @@ namespace kestrane::report {
 
 class TRMStreamWriter {
 public:
-    qsizetype pos() const { return m_data.size(); }
-    const QByteArray& data() const { return m_data; }
-    QByteArray take() { return std::exchange(m_data, QByteArray()); }
+    qsizetype pos() const { return m_size; }
+    QByteArray data() const { return m_data.left(m_size); }
+    QByteArray take();
+    // Room for `bytes` in all, so that a stream of a known size grows without copies.
+    void reserve(qsizetype bytes);
 
-    void u8(uint8_t v) { m_data.append(char(v)); }
+    void u8(uint8_t v) { *grow(1) = char(v); }
     void u16(uint16_t v);
     void i32(int32_t v);
-    void bytes(const QByteArray& b) { m_data.append(b); }
+    void bytes(const QByteArray& b);
     // uint16 length, GBK bytes, byte 0. Longer texts are cut at 65535 bytes on a character
     // boundary (the length field cannot say more).
     void string(const QString& s);
@@ -27,7 +30,19 @@ public:
     void patchI32(qsizetype at, int32_t v);
 
 private:
+    // Room for `n` more bytes at the end; returns where they go.
+    char* grow(qsizetype n);
+    // uint16 length and the GBK bytes of one text.
+    void text(const QString& s);
+    const QByteArray& encoded(const QString& s);
+
+    // The bytes written are the first m_size of m_data; the rest is room to grow into.
     QByteArray m_data;
+    qsizetype m_size = 0;
+    char* m_at = nullptr; // m_data's bytes
+    // GBK forms of the texts beyond ASCII met so far: prepared pages repeat their font names
+    // and values on every page.
+    QHash<QString, QByteArray> m_encoded;
 };
 
 } // namespace kestrane::report

@@ -315,10 +315,13 @@ void TRMViewStream::readView(TRMStreamReader& r, TRMView& view, Mode mode) {
 
 // --- writing -----------------------------------------------------------------------------
 
-void TRMViewStream::writeCommon(TRMStreamWriter& w, const TRMView& view, Mode mode) {
+void TRMViewStream::writeCommon(TRMStreamWriter& w, const TRMView& view, Mode mode,
+                                qsizetype* geometryAt) {
     w.string(view.objectName());
     w.u8(kRecordVersion);
     w.u8(uint8_t(classVersionOf(view)));
+    if (geometryAt)
+        *geometryAt = w.pos();
     w.i32(view.Left);
     w.i32(view.Top);
     w.i32(view.Width);
@@ -428,8 +431,9 @@ void TRMViewStream::writeClassPart(TRMStreamWriter& w, const TRMView& view, Mode
     }
 }
 
-void TRMViewStream::writeView(TRMStreamWriter& w, const TRMView& view, Mode mode) {
-    writeCommon(w, view, mode);
+void TRMViewStream::writeView(TRMStreamWriter& w, const TRMView& view, Mode mode,
+                              qsizetype* geometryAt) {
+    writeCommon(w, view, mode, geometryAt);
     writeClassPart(w, view, mode);
 }
 

@@ -2,6 +2,7 @@
 // The parts of a view record: the common part (name, position, flags, frame lines, format,
 // memo, scripts, tag) and the class part of each view class, in templates and in prepared
 // page streams. One reader and one writer function per part.
+#include <QtGlobal>
 #include <cstdint>
 
 namespace kestrane::report {
@@ -24,8 +25,11 @@ public:
 
     // Reads the common and class parts of a view in the layout of the reader's version.
     static void readView(TRMStreamReader& r, TRMView& view, Mode mode);
-    // Writes them in the current version.
-    static void writeView(TRMStreamWriter& w, const TRMView& view, Mode mode);
+    // Writes them in the current version. `geometryAt`, when given, receives the position of
+    // the view's Left, Top, Width and Height (four int32), so that a writer of prepared pages
+    // can extend a view it has already written.
+    static void writeView(TRMStreamWriter& w, const TRMView& view, Mode mode,
+                          qsizetype* geometryAt = nullptr);
 
     // A picture: graphic kind, option byte (picture views only), absolute end position,
     // the graphic's bytes.
@@ -51,7 +55,8 @@ private:
     static void readCalcPart(TRMStreamReader& r, TRMCalcMemoView& calc, const Versions& ver);
     static void readClassPart(TRMStreamReader& r, TRMView& view, const Versions& ver, Mode mode);
 
-    static void writeCommon(TRMStreamWriter& w, const TRMView& view, Mode mode);
+    static void writeCommon(TRMStreamWriter& w, const TRMView& view, Mode mode,
+                            qsizetype* geometryAt);
     static void writeMemoPart(TRMStreamWriter& w, const TRMMemoView& memo, Mode mode);
     static void writeBandPart(TRMStreamWriter& w, const TRMBandView& band);
     static void writeCalcPart(TRMStreamWriter& w, const TRMCalcMemoView& calc);
