@@ -1,7 +1,7 @@
 #include "host/DemoDataGenerator.h"
 
 #include "common/Error.h"
-#include "report/TRMQueryTemplates.h"
+#include "query/templates/TRMQueryTemplates.h"
 
 #include <map>
 #include <random>

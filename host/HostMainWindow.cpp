@@ -70,7 +70,7 @@ bool HostMainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HostMainWindow::forwardPanelSize() {
-    // Synchronous, as the host's SendMessage is: the form has its new size when this returns.
+    // Synchronous: the form has its new size when this returns.
     for (QWidget* form : embeddedForms()) {
         WindowMessage message(kMsgResizeForm, m_panel->height(), m_panel->width());
         QCoreApplication::sendEvent(form, &message);

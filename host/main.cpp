@@ -2,7 +2,7 @@
 // the demo when needed), shows a main window with a panel, loads DllKestrane.so from its own
 // directory and lets the module embed its form.
 #include "common/Error.h"
-#include "common/Gbk.h"
+#include "host/CountedShortString.h"
 #include "host/HostDatabase.h"
 #include "host/HostMainWindow.h"
 #include "host/HostOptions.h"
@@ -20,17 +20,6 @@
 
 using namespace kestrane;
 using namespace kestrane::host;
-
-namespace {
-
-// The operator code as the module takes it: one length byte, then at most 255 GBK bytes.
-QByteArray countedShortString(const QString& text) {
-    QByteArray bytes = gbk::encode(gbk::truncateToBytes(text, 255));
-    bytes.prepend(char(uint8_t(bytes.size())));
-    return bytes;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     // Without a display the host still runs, on the offscreen platform.

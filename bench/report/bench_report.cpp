@@ -3,9 +3,9 @@
 // QString::number in the same run. Both report records per second; the ratio of the two is
 // what the engine adds per record.
 #include "data/MemTable.h"
-#include "report/DisplayFormat.h"
-#include "report/TRMDBDataSet.h"
 #include "report/TRMReport.h"
+#include "report/expressions/DisplayFormat.h"
+#include "report/model/TRMDBDataSet.h"
 
 #include <QCoreApplication>
 #include <QObject>

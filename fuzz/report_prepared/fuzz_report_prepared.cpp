@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the prepared-report file reader and unpacks every page it
 // accepts, as the preview does.
-#include "report/TRMEMFPages.h"
-#include "report/TRMPage.h"
 #include "report/TRMReport.h"
+#include "report/model/TRMEMFPages.h"
+#include "report/model/TRMPage.h"
+#include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
 #include <QCoreApplication>
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     if (report.LoadPreparedReport(bytes)) {
         for (int i = 0; i < report.EMFPages()->Count(); ++i)
-            report.EMFPages()->unpackPage(i);
+            kestrane::report::TRMPreparedReport::unpackPage(*report.EMFPages(), i);
         report.SavePreparedReport();
     }
     return 0;

@@ -2,7 +2,7 @@
 // and loads what it decodes, and checks that encoding what was decoded gives it back.
 #include "common/Error.h"
 #include "report/TRMReport.h"
-#include "report/TRMTemplateStream.h"
+#include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
 #include <QCoreApplication>

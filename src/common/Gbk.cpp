@@ -6,11 +6,11 @@
 namespace kestrane::gbk {
 
 namespace {
-// Characters GBK cannot encode: one replacement byte each, like the Windows ANSI conversion.
+// Characters GBK cannot encode: one replacement byte each.
 constexpr char kReplacement = '?';
 
 // Length of one character in GBK: ASCII is one byte; everything GBK holds is two.
-// U+0080 (the euro sign is 0x80 in code page 936) is the one single-byte exception.
+// The euro sign (0x80 in the GBK table this system uses) is the one single-byte exception.
 qsizetype charLength(char32_t c) {
     if (c < 0x80 || c == 0x20AC)
         return 1;
@@ -28,7 +28,9 @@ QByteArray encode(QStringView text) {
     }
     if (ascii)
         return text.toLatin1();
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    // Opening a converter costs more than converting a short text: each thread keeps one.
+    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+    encoder.resetState();
     QByteArray out;
     out.reserve(text.size() * 2);
     // Encode character by character only when needed, so unencodable characters become one '?'.
@@ -58,7 +60,8 @@ QString decode(QByteArrayView bytes) {
     }
     if (ascii)
         return QString::fromLatin1(bytes);
-    QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+    decoder.resetState();
     return decoder(bytes);
 }
 

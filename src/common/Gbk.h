@@ -8,7 +8,7 @@
 
 namespace kestrane::gbk {
 
-// Text to GBK bytes. Characters GBK cannot hold become '?', as the Windows code page does.
+// Text to GBK bytes. Characters GBK cannot hold become '?', one byte each.
 QByteArray encode(QStringView text);
 // GBK bytes to text. Invalid sequences become U+FFFD; decoding never fails.
 QString decode(QByteArrayView bytes);

@@ -1,7 +1,7 @@
 #pragma once
-// Single keys of the per-user INI file, with the semantics of the Windows profile functions:
-// section and key names match without regard to case, every call opens and closes the file,
-// nothing is cached, other sections and keys survive a write, and the file text is GBK.
+// Single keys of the per-user INI file, one key per call: section and key names match
+// without regard to case, every call opens and closes the file, nothing is cached, other
+// sections and keys survive a write, and the file text is GBK.
 #include <QString>
 
 namespace kestrane {

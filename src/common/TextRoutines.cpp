@@ -33,7 +33,8 @@ int digitValue(QChar c) {
     return -1;
 }
 
-// Reads a signed 64-bit number the way the runtime's text-to-integer conversion does.
+// Reads a signed 64-bit number: leading spaces, an optional sign, then decimal digits or
+// hexadecimal ones after "$" or "0x"; nothing may follow the digits.
 bool parseInt64(QStringView s, int64_t& result) {
     qsizetype i = 0;
     while (i < s.size() && s[i] == u' ')

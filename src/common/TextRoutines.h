@@ -15,10 +15,10 @@ QString IfThenStr(bool condition, const QString& a, const QString& b);
 bool IsIntText(const QString& s);
 
 // The value of a text IsIntText accepts (hexadecimal beyond the signed range wraps to a
-// negative value, as the runtime reads it); false, leaving `value` alone, for any other text.
+// negative value, two's complement); false, leaving `value` alone, for any other text.
 bool TextToInt64(const QString& s, int64_t& value);
 
-// The text as a 32-bit whole number, the way the runtime converts settings and parameters;
+// The text as a 32-bit whole number, the rule settings and parameters are read with;
 // throws kestrane::Error "'<text>' 不是有效的整数值" for anything else.
 int32_t StrToInt(const QString& s);
 

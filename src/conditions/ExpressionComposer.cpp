@@ -2,6 +2,7 @@
 
 #include "common/TextRoutines.h"
 #include "conditions/ConditionOperators.h"
+#include "conditions/ConditionValue.h"
 
 namespace kestrane::conditions {
 
@@ -10,13 +11,6 @@ namespace {
 // The placeholder a "部分不等于" row leaves in a filter: the in-memory filter has no NOT LIKE,
 // so the grid replaces the condition by an explicit exclusion afterwards.
 const QString kNotLikePlaceholder = QStringLiteral("<>'temp@temp@temp'");
-
-const FieldDef* findField(const QList<FieldDef>& fields, const QString& caption) {
-    for (const FieldDef& field : fields)
-        if (field.displayName() == caption)
-            return &field;
-    return fields.isEmpty() ? nullptr : &fields.first();
-}
 
 QString aliasFor(int tag, const QString& aliasList) {
     // Tags outside the range of the piece counter select no alias.
@@ -48,9 +42,10 @@ bool isStringField(const FieldDef& field) {
     return field.type == FieldType::String || field.type == FieldType::Memo;
 }
 
-bool isSimpleValue(const QString& value) {
-    return CountFields(value, QStringLiteral(";")) == 1 &&
-           CountFields(value, QStringLiteral("|")) == 1;
+// A value goes in bare only where the field is not a text field and the value is a plain
+// number; anything else is a quoted literal, so that no value can add SQL of its own.
+QString comparedValue(const QString& value, bool isString) {
+    return !isString && isPlainNumber(value) ? value : quoteLiteral(value);
 }
 
 QString simpleGroup(const QString& field, int op, const QString& value, bool isString,
@@ -63,7 +58,7 @@ QString simpleGroup(const QString& field, int op, const QString& value, bool isS
     case OpLess:
     case OpLessEq:
     case OpNotEqual:
-        body = field + operatorSql(op) + (isString ? quoteLiteral(value) : value);
+        body = field + operatorSql(op) + comparedValue(value, isString);
         break;
     case OpContains:
         body = field + operatorSql(op) + quoteLiteral(u'%' + value + u'%');
@@ -87,31 +82,33 @@ QString simpleGroup(const QString& field, int op, const QString& value, bool isS
     return QStringLiteral("( ") + body + QStringLiteral(" )");
 }
 
-// Ranges "lo|hi" separated by ","; the group starts true so that any number of ranges can be
-// joined with And.
+// Ranges "lo|hi" are joined with And, so the group starts true; the plain values of the list
+// form one sub-group that holds for a row equal to any of them.
 QString groupedGroup(const QString& field, const QString& value) {
     QString group = QStringLiteral("( 1=1 ");
-    if (!value.isEmpty()) {
-        const QStringList pieces = value.split(u',');
-        for (const QString& piece : pieces) {
-            const qsizetype bar = piece.indexOf(u'|');
-            if (bar >= 0) {
-                const QString lo = piece.left(bar);
-                const qsizetype next = piece.indexOf(u'|', bar + 1);
-                const QString hi =
-                    next < 0 ? piece.mid(bar + 1) : piece.mid(bar + 1, next - bar - 1);
-                group += QStringLiteral(" And ") + field + QStringLiteral(" Between ") +
-                         quoteLiteral(lo) + QStringLiteral(" And ") + quoteLiteral(hi);
-            } else {
-                group +=
-                    QStringLiteral(" Or ") + field + QStringLiteral(" = ") + quoteLiteral(piece);
-            }
-        }
+    QStringList equalities;
+    for (const QString& piece : listPieces(value)) {
+        QString lo, hi;
+        if (splitRange(piece, lo, hi))
+            group += QStringLiteral(" And ") + field + QStringLiteral(" Between ") +
+                     quoteLiteral(lo) + QStringLiteral(" And ") + quoteLiteral(hi);
+        else
+            equalities << field + QStringLiteral(" = ") + quoteLiteral(piece);
     }
+    if (!equalities.isEmpty())
+        group += QStringLiteral(" And ( ") + equalities.join(QStringLiteral(" Or ")) +
+                 QStringLiteral(" )");
     return group + QStringLiteral(" )");
 }
 
 } // namespace
+
+const FieldDef* conditionField(const QList<FieldDef>& fields, const QString& caption) {
+    for (const FieldDef& field : fields)
+        if (field.displayName() == caption)
+            return &field;
+    return fields.isEmpty() ? nullptr : &fields.first();
+}
 
 QString quoteLiteral(const QString& value) {
     QString doubled = value;
@@ -128,14 +125,14 @@ ComposeResult composeExpression(const ConditionList& rows, const QList<FieldDef>
                 row.Logic == kLogicAnd ? QStringLiteral(" And ") : QStringLiteral(" OR ");
             continue;
         }
-        const FieldDef* def = findField(fields, row.Caption);
+        const FieldDef* def = conditionField(fields, row.Caption);
         QString field = def ? def->name : QString();
         const QString alias = aliasFor(def ? def->tag : 0, settings.aliasList);
         field = substitute(field, settings.fieldMap);
         if (!alias.trimmed().isEmpty())
             field = alias + u'.' + field;
         const int op = operatorIndex(row.Op);
-        if (!row.Value.isEmpty() && isSimpleValue(row.Value))
+        if (isSimpleValue(row.Value))
             result.expression += simpleGroup(field, op, row.Value, def && isStringField(*def),
                                              settings.filterMode, result);
         else

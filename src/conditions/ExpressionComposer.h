@@ -24,8 +24,13 @@ struct ComposeResult {
     QString notLikeField;
 };
 
+// The field a condition row with `caption` stands for: the first whose display name equals it
+// exactly, else the first field; null only when there are no fields.
+const FieldDef* conditionField(const QList<FieldDef>& fields, const QString& caption);
+
 // Composes the rows in list order. Never fails: a caption naming no field falls back to the
-// first field, an unknown operator gives an empty group.
+// first field, an unknown operator gives an empty group. Values are quoted literals except
+// plain numbers on fields that are not text fields.
 ComposeResult composeExpression(const ConditionList& rows, const QList<FieldDef>& fields,
                                 const ComposeSettings& settings);
 

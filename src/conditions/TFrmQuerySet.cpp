@@ -3,6 +3,7 @@
 #include "common/TextRoutines.h"
 #include "conditions/ChoiceWindow.h"
 #include "conditions/ConditionOperators.h"
+#include "conditions/ConditionValue.h"
 #include "conditions/ExpressionComposer.h"
 #include "conditions/InputWindow.h"
 #include "conditions/MessageWindow.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QStyle>
+#include <limits>
 
 namespace kestrane::conditions {
 
@@ -137,6 +139,8 @@ void TFrmQuerySet::buildControls() {
     editValue->setObjectName(QStringLiteral("editValue"));
     editValue->setFrame(false);
     editValue->setGeometry(372, 44, 237, 18);
+    // A value longer than a value may be is refused when it is added, never cut silently.
+    editValue->setMaxLength(std::numeric_limits<int>::max());
 
     lvwLogic = new ui::TListView(box);
     lvwLogic->setObjectName(QStringLiteral("lvwLogic"));
@@ -212,7 +216,8 @@ void TFrmQuerySet::buildControls() {
 
     connect(btnAddLogic, &QAbstractButton::clicked, this,
             [this] { guarded(&TFrmQuerySet::btnAddLogicClick); });
-    connect(btnModifyOK, &QAbstractButton::clicked, this, &TFrmQuerySet::btnModifyOKClick);
+    connect(btnModifyOK, &QAbstractButton::clicked, this,
+            [this] { guarded(&TFrmQuerySet::btnModifyOKClick); });
     connect(btnModifyCancel, &QAbstractButton::clicked, this, &TFrmQuerySet::btnModifyCancelClick);
     connect(btnRunLogic, &QAbstractButton::clicked, this, &TFrmQuerySet::btnRunLogicClick);
     connect(btnClearLogic, &QAbstractButton::clicked, this, &TFrmQuerySet::btnClearLogicClick);
@@ -356,6 +361,8 @@ void TFrmQuerySet::btnAddLogicClick() {
         editValue->setFocus();
         return;
     }
+    if (refusedValue())
+        return;
     const ConditionRow added =
         ConditionRow::condition(selectedWord(cbxField), selectedWord(cbxFactor), editValue->text());
     const int count = lvwLogic->topLevelItemCount();
@@ -386,10 +393,27 @@ void TFrmQuerySet::btnAddLogicClick() {
 }
 
 void TFrmQuerySet::btnModifyOKClick() {
-    if (QTreeWidgetItem* item = selectedRow())
+    if (QTreeWidgetItem* item = selectedRow()) {
+        // A refused value keeps the modification open for the user to correct.
+        if (refusedValue())
+            return;
         writeRow(item, ConditionRow::condition(selectedWord(cbxField), selectedWord(cbxFactor),
                                                editValue->text()));
+    }
     leaveModifyMode();
+}
+
+// A value that cannot go with the chosen field (the field composition will take for it) is
+// refused with a warning, before it ever reaches the list.
+bool TFrmQuerySet::refusedValue() {
+    const QList<FieldDef> fields = m_dataSet ? m_dataSet->fields() : QList<FieldDef>();
+    const FieldDef* field = conditionField(fields, selectedWord(cbxField));
+    const QString refusal = valueRefusal(field ? *field : FieldDef(), editValue->text());
+    if (refusal.isEmpty())
+        return false;
+    MessageWindow::ask(this, refusal, MessageWindow::Warning, MessageWindow::OK);
+    editValue->setFocus();
+    return true;
 }
 
 void TFrmQuerySet::btnModifyCancelClick() {

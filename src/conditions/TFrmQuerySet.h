@@ -87,6 +87,7 @@ private:
     void mnuDeleteFieldClick();
     void showTestDisplay();
     void leaveModifyMode();
+    bool refusedValue();
     void appendRow(const ConditionRow& row);
     QTreeWidgetItem* selectedRow() const;
     QString selectedWord(const ui::TFlatComboBox* combo) const;

@@ -457,9 +457,11 @@ QString QueryStatementBuilder::permissionClause(const QString& operatorCode) {
 }
 
 QString QueryStatementBuilder::whereText(const QString& condition, const QString& operatorCode) {
-    QString where = condition;
-    if (!where.isEmpty())
-        where += QStringLiteral(" and ");
+    // The user's condition keeps its own parentheses: an OR inside it must never bind more
+    // weakly than the permission clause, or the operator would see other units' rows.
+    QString where;
+    if (!condition.isEmpty())
+        where = QLatin1Char('(') + condition + QStringLiteral(") and ");
     where += permissionClause(operatorCode);
     return where;
 }

@@ -42,7 +42,8 @@ public:
     // accounting unit, an operator with rows only the units listed for him.
     static QString permissionClause(const QString& operatorCode);
 
-    // WHERE: the condition text, " and " when it is not empty, then the permission clause.
+    // WHERE: the condition text in parentheses followed by " and " when it is not empty, then
+    // the permission clause.
     static QString whereText(const QString& condition, const QString& operatorCode);
 
     // WHERE2, for the lines of purchase type "9" whose items come from tbYyda: every

@@ -366,12 +366,16 @@ void TFrmKestrane::btnFilterClick() {
     }
 }
 
+// Until preparation and printing are in the report engine, both commands say so instead of
+// doing nothing: a clerk who presses them must not wonder whether a page went to the printer.
+const QString kPrintingNotAvailable = QStringLiteral("打印和预览功能尚未提供。");
+
 void TFrmKestrane::btnPreviewClick() {
-    // Printing through templates and the grid report joins with the report engine.
+    ui::ShowInformation(this, kPrintingNotAvailable);
 }
 
 void TFrmKestrane::btnPrintClick() {
-    // Printing through templates and the grid report joins with the report engine.
+    ui::ShowInformation(this, kPrintingNotAvailable);
 }
 
 void TFrmKestrane::btnHelpClick() {

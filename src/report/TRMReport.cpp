@@ -1,85 +1,28 @@
 #include "report/TRMReport.h"
 
-#include "data/Dataset.h"
-#include "report/DisplayFormat.h"
-#include "report/TRMDBDataSet.h"
-#include "report/TRMDataBinding.h"
-#include "report/TRMEMFPages.h"
-#include "report/TRMMemoView.h"
-#include "report/TRMPage.h"
-#include "report/TRMPreparedReport.h"
-#include "report/TRMTemplateStream.h"
+#include "common/Error.h"
+#include "report/export/TRMExportDriver.h"
+#include "report/model/TRMEMFPages.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMRichView.h"
+#include "report/prepare/TRMDefaultMeasure.h"
+#include "report/prepare/TRMPreparer.h"
+#include "report/print/TRMReportPrinter.h"
+#include "report/progress/TRMProgress.h"
+#include "report/render/TRMPageRenderer.h"
+#include "report/streams/TRMPreparedReport.h"
+#include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
+#include <memory>
 
 namespace kestrane::report {
 
-TRMReport::TRMReport(QObject* parent) : TRMObject(parent), m_emfPages(new TRMEMFPages(this)) {
-    ReportInfo = QStringList(5, QString());
-    m_evaluator.localVariables = &LocalVariables;
-    m_evaluator.engineVariables = &engineVariables();
-    m_evaluator.onGetValue = [this](const QString& name, QVariant& value) {
-        if (!OnGetValue)
-            return false;
-        bool handled = false;
-        OnGetValue(name, value, handled);
-        return handled;
-    };
-    m_evaluator.dictionary = [this](const QString& name, QVariant& value) {
-        return dictionaryValue(name, value);
-    };
-    m_evaluator.properties = [this](const QString& name, QVariant& value) {
-        return propertyReference(name, value);
-    };
-    m_evaluator.userFunction = [this](const QString& name, TRMFunctionArgs& args,
-                                      QVariant& result) {
-        return OnUserFunction && OnUserFunction(name, args, result);
-    };
-}
+TRMReport::TRMReport(QObject* parent) : TRMReportDesign(parent) {}
 
 TRMReport::~TRMReport() = default;
-
-TRMVariables& TRMReport::engineVariables() {
-    static TRMVariables vars;
-    return vars;
-}
-
-TRMPage* TRMReport::page(int index) const {
-    return index >= 0 && index < m_pages.size() ? m_pages[index] : nullptr;
-}
-
-TRMPage* TRMReport::addPage() {
-    auto* p = new TRMPage(this);
-    p->setObjectName(QStringLiteral("Page") + QString::number(m_pages.size() + 1));
-    m_pages.append(p);
-    return p;
-}
-
-void TRMReport::deletePage(int index) {
-    if (index < 0 || index >= m_pages.size())
-        return;
-    delete m_pages.takeAt(index);
-}
-
-TRMView* TRMReport::findView(const QString& name) const {
-    for (TRMPage* p : m_pages)
-        if (TRMView* v = p->findView(name))
-            return v;
-    return nullptr;
-}
-
-void TRMReport::ClearDesign() {
-    m_currentView = nullptr;
-    const QList<TRMPage*> pages = m_pages;
-    m_pages.clear();
-    qDeleteAll(pages);
-    Dictionary.clear();
-    ReportInfo = QStringList(5, QString());
-    DoublePass = false;
-}
 
 // --- templates ---------------------------------------------------------------------------
 
@@ -138,14 +81,73 @@ QString TRMReport::TemplateText() const {
     return TRMTemplateStream::encodeText(WriteTemplate());
 }
 
+// --- preparation and preview -------------------------------------------------------------
+
+TRMPrepareHooks TRMReport::prepareHooks() {
+    TRMPrepareHooks hooks;
+    if (ShowProgress && !OnProgress && ProgressWindow) {
+        ProgressWindow(*this, hooks);
+    } else {
+        // The run's progress: the window when the report wants one and there is a display,
+        // and in any case the stop request that code of the run may set (an OnProgress
+        // handler through TRMProgress::active). The preparation calls OnProgress itself.
+        auto progress = std::make_shared<TRMProgress>(Title(), TRMProgress::Handler{},
+                                                      TRMProgress::windowWanted(*this));
+        hooks.pageStarted = [progress](int pageNo, bool countingPass) {
+            return countingPass ? progress->firstPass(pageNo) : progress->page(pageNo);
+        };
+        hooks.keepGoing = [progress] { return progress->keepGoing(); };
+    }
+    hooks.measureHeight = MeasureView ? MeasureView : measureWithRenderer();
+    return hooks;
+}
+
+std::function<int(const TRMView&, int)> TRMReport::measureWithRenderer() {
+    // Stretched memos and rich views measure with the layout that draws them, so a stretched
+    // band is never cut and never has a gap; other views keep their own height.
+    auto renderer = std::make_shared<TRMPageRenderer>();
+    return [renderer](const TRMView& view, int width) {
+        if (auto* memo = qobject_cast<const TRMMemoView*>(&view))
+            return renderer->measureMemoHeight(*memo);
+        if (auto* rich = qobject_cast<const TRMRichView*>(&view))
+            return renderer->measureRichHeight(*rich);
+        return TRMDefaultMeasure::height(view, width);
+    };
+}
+
+bool TRMReport::PreparePages() {
+    const TRMPrepareResult result = TRMPreparer::prepare(*this, prepareHooks());
+    if (result.status == TRMPrepareResult::Failed)
+        ui::MessageBox(nullptr, result.message, ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    return result.status == TRMPrepareResult::Prepared;
+}
+
+void TRMReport::OpenPreview() {
+    if (PreviewOpener)
+        PreviewOpener(*this);
+}
+
+void TRMReport::PreviewReport() {
+    try {
+        if (PreparePages())
+            OpenPreview();
+    } catch (const Error& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + e.message(), ui::kCaptionError,
+                       ui::MbOk | ui::MbIconError);
+    } catch (const std::exception& e) {
+        ui::MessageBox(nullptr, textUnexpectedError() + QString::fromUtf8(e.what()),
+                       ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    }
+}
+
 // --- prepared reports ----------------------------------------------------------------------
 
 QByteArray TRMReport::SavePreparedReport() const {
-    return TRMPreparedReport::writeFile(*m_emfPages, PrinterName, PrintToForm);
+    return TRMPreparedReport::writeFile(*EMFPages(), PrinterName, PrintToForm);
 }
 
 bool TRMReport::LoadPreparedReport(const QByteArray& bytes) {
-    const TRMPreparedReport::Result result = TRMPreparedReport::readFile(bytes, *m_emfPages);
+    const TRMPreparedReport::Result result = TRMPreparedReport::readFile(bytes, *EMFPages());
     m_lastLoadError = result.error;
     switch (result.status) {
     case TRMPreparedReport::Loaded:
@@ -184,142 +186,24 @@ bool TRMReport::LoadPreparedReportFromFile(const QString& path) {
     return LoadPreparedReport(file.readAll());
 }
 
-QStringList TRMReport::expandView(TRMView* view) {
-    if (!view)
-        return {};
-    TRMView* saved = m_currentView;
-    m_currentView = view;
-    struct Restore {
-        QPointer<TRMView>& slot;
-        TRMView* value;
-        ~Restore() { slot = value; }
-    } restore{m_currentView, saved};
-    const auto* memo = qobject_cast<const TRMMemoView*>(view);
-    const bool hideZeros = memo && memo->HideZeros();
-    const bool textOnly = memo && memo->TextOnly();
-    uint32_t word = view->FormatWord;
-    QString fmt = view->FormatString;
-    effectiveFormat(*view, word, fmt);
-    if (memo && memo->DataFieldOnly() && view->isBound()) {
-        const QVariant value = TRMDBDataSet::valueOf(*view->BoundDataset, view->BoundField);
-        m_evaluator.state.value = value;
-        view->Memo1 = {hideZeros && DisplayFormat::isZeroNonString(value)
-                           ? QString()
-                           : DisplayFormat::formatValue(value, word, fmt)};
-        return view->Memo1;
-    }
-    view->Memo1 = m_evaluator.expandMemo(view->Memo, word, fmt, hideZeros, textOnly);
-    return view->Memo1;
-}
+// --- printing and export --------------------------------------------------------------------
 
-void TRMReport::effectiveFormat(const TRMView& view, uint32_t& word, QString& formatString) {
-    word = view.FormatWord;
-    formatString = view.FormatString;
-    if (!view.isBound() || DisplayFormat::category(word) != fcText)
-        return;
-    const FieldDef def = view.BoundDataset->fields().value(view.BoundField);
-    if (def.displayFormat.isEmpty())
-        return;
-    switch (def.type) {
-    case FieldType::Integer:
-    case FieldType::Float:
-        word = DisplayFormat::makeWord(fcNumber, kNumberCustomIndex, 0, u'.');
-        break;
-    case FieldType::Date:
-    case FieldType::DateTime:
-        word = DisplayFormat::makeWord(fcDate, kDateCustomIndex, 0, u'.');
-        break;
-    case FieldType::Boolean:
-        word = DisplayFormat::makeWord(fcBoolean, kBooleanCustomIndex, 0, u'.');
-        break;
-    default:
-        return;
-    }
-    formatString = def.displayFormat;
-}
-
-bool TRMReport::dictionaryValue(const QString& name, QVariant& value) {
-    if (const TRMDataDictionary::FieldRef* hit = Dictionary.cachedRef(name)) {
-        value = TRMDBDataSet::valueOf(*hit->dataset, hit->index);
-        return true;
-    }
-    TRMDataDictionary::FieldRef ref;
-    QString text;
-    if (Dictionary.variable(name, text)) {
-        if (text.contains(u'.') && TRMDataBinding::resolveField(*this, text, DefaultDataset, ref)) {
-            Dictionary.cache(text, ref);
-            value = TRMDBDataSet::valueOf(*ref.dataset, ref.index);
-        } else {
-            value = m_evaluator.evaluateInDictionary(text);
-        }
-        return true;
-    }
-    if (TRMDataBinding::resolveField(*this, name, DefaultDataset, ref)) {
-        // References with components name the same field wherever they are printed;
-        // plain field names follow the band being printed and are not cached.
-        if (name.contains(u'.'))
-            Dictionary.cache(name, ref);
-        value = TRMDBDataSet::valueOf(*ref.dataset, ref.index);
-        return true;
-    }
-    return false;
-}
-
-bool TRMReport::propertyReference(const QString& name, QVariant& value) {
-    const qsizetype dot = name.indexOf(u'.');
-    if (dot < 0)
+bool TRMReport::RunPrint() {
+    if (!PreparePages())
         return false;
-    const QString object = name.left(dot).trimmed();
-    const QString property = name.mid(dot + 1).trimmed();
-    if (property.isEmpty())
-        return false;
-    TRMObject* target = nullptr;
-    if (object.size() > 4 && object.startsWith(QStringLiteral("PAGE"), Qt::CaseInsensitive)) {
-        bool ok = false;
-        const int n = object.mid(4).toInt(&ok);
-        if (ok)
-            target = page(n - 1);
-    }
-    if (!target)
-        target = findView(object);
-    if (!target && m_currentView &&
-        (object.isEmpty() || object.compare(u"Self", Qt::CaseInsensitive) == 0))
-        target = m_currentView;
-    if (!target || !target->hasProp(property))
-        return false;
-    value = target->prop(property);
-    return true;
+    return TRMReportPrinter(*this, [this] { SaveReportSettings(); }).print();
 }
 
-void TRMReport::describe(QList<Property>& out, QStringList& derived) const {
-    TRMObject::describe(out, derived);
-    auto* self = const_cast<TRMReport*>(this);
-    out.append(field("DefaultDictionaryFile", self->DefaultDictionaryFile));
-    out.append(field("PreviewInitialDir", self->PreviewInitialDir));
-    out.append(field("DefaultCopies", self->DefaultCopies));
-    out.append(field("DefaultCollate", self->DefaultCollate));
-    out.append(field("InitialZoom", self->InitialZoom));
-    out.append(field("MDIPreview", self->MDIPreview));
-    out.append(field("ModalPreview", self->ModalPreview));
-    out.append(field("ModifyPrepared", self->ModifyPrepared));
-    out.append(field("PreviewButtons", self->PreviewButtons));
-    out.append(field("PrintIfEmpty", self->PrintIfEmpty));
-    out.append(field("ReportType", self->ReportType));
-    out.append(field("ShowProgress", self->ShowProgress));
-    out.append(field("StoreInDFM", self->StoreInDFM));
-    out.append(field("ShowPrintDialog", self->ShowPrintDialog));
-    out.append(field("DoublePass", self->DoublePass));
-    out.append(field("PrinterName", self->PrinterName));
-    out.append(field("PrintPagePerPage", self->PrintPagePerPage));
-    out.append(field("PrintToForm", self->PrintToForm));
-    out.append(field("PrintBackColor", self->PrintBackColor));
-    out.append(field("PrintOffsetTop", self->PrintOffsetTop));
-    out.append(field("PrintOffsetLeft", self->PrintOffsetLeft));
-    out.append(field("ReportInfo", self->ReportInfo));
-    out.append(field("AutoLoadSaveSetting", self->SaveReportOptions.AutoLoadSaveSetting));
-    out.append(field("UseRegistry", self->SaveReportOptions.UseRegistry));
-    out.append(field("IniFileName", self->SaveReportOptions.IniFileName));
-    out.append(field("RegistryPath", self->SaveReportOptions.RegistryPath));
+bool TRMReport::PrintPages(const QString& pages, int copies, bool collate, TRMOddEven oddEven) {
+    return TRMReportPrinter(*this).printPages(pages, copies, collate, oddEven);
+}
+
+bool TRMReport::SelectPrinter(const QString& name) {
+    return TRMReportPrinter(*this).selectPrinter(name);
+}
+
+bool TRMReport::ExportTo(TRMExportFilter* filter, const QString& fileName) {
+    return filter && TRMExportDriver::exportTo(*this, *filter, fileName);
 }
 
 } // namespace kestrane::report

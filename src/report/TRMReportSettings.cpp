@@ -4,8 +4,8 @@
 // user's own settings file (this system has no registry), in which RegistryPath, with its
 // backslashes as group separators, leads to the report's section. Reading and writing choose
 // the store and the section in one place.
-#include "report/TRMPage.h"
 #include "report/TRMReport.h"
+#include "report/model/TRMPage.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QDir>

@@ -21,6 +21,7 @@ template <typename T = QWidget> T* child(const QObject* parent, const char* name
 }
 
 inline void click(QWidget* widget) {
+    QVERIFY2(widget, "nothing to click"); // another window than the one expected came up
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 

@@ -1,4 +1,5 @@
 #include "conditions/ConditionOperators.h"
+#include "conditions/ConditionValue.h"
 #include "conditions/ExpressionComposer.h"
 
 #include <QtTest>
@@ -96,9 +97,20 @@ private Q_SLOTS:
         QTest::newRow("comma only is simple")
             << ConditionList{cond("单据号", "等于", "a,b")} << "( a.f_Djh = 'a,b' )";
         QTest::newRow("empty value") << ConditionList{cond("单据号", "等于", "")} << "( 1=1  )";
-        QTest::newRow("plain pieces in grouped form")
+        // A list of plain values holds for a row equal to any of them, never for every row.
+        QTest::newRow("list with ;") << ConditionList{cond("部门编码", "等于", "0101;0102")}
+                                     << "( 1=1  And ( a.f_Bmbm = '0101' Or a.f_Bmbm = '0102' ) )";
+        QTest::newRow("list with , and ;")
+            << ConditionList{cond("单据号", "等于", "a,b;c")}
+            << "( 1=1  And ( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh = 'c' ) )";
+        QTest::newRow("ranges and plain values")
             << ConditionList{cond("单据号", "等于", "a;b,c|d")}
-            << "( 1=1  Or a.f_Djh = 'a;b' And a.f_Djh Between 'c' And 'd' )";
+            << "( 1=1  And a.f_Djh Between 'c' And 'd' And ( a.f_Djh = 'a' Or a.f_Djh = 'b' ) )";
+        QTest::newRow("ranges separated by ;")
+            << ConditionList{cond("单据号", "等于", "a|b;c|d")}
+            << "( 1=1  And a.f_Djh Between 'a' And 'b' And a.f_Djh Between 'c' And 'd' )";
+        QTest::newRow("empty piece is a value") << ConditionList{cond("单据号", "等于", "a;")}
+                                                << "( 1=1  And ( a.f_Djh = 'a' Or a.f_Djh = '' ) )";
         QTest::newRow("unknown caption takes first field")
             << ConditionList{cond("没有", "等于", "x")} << "( a.f_Bmbm = 'x' )";
         QTest::newRow("caption compared exactly")
@@ -124,7 +136,22 @@ private Q_SLOTS:
         QTest::newRow("quote in range") << ConditionList{cond("单据号", "等于", "a'|b'")}
                                         << "( 1=1  And a.f_Djh Between 'a''' And 'b''' )";
         QTest::newRow("quote in plain piece")
-            << ConditionList{cond("单据号", "等于", "a';b")} << "( 1=1  Or a.f_Djh = 'a'';b' )";
+            << ConditionList{cond("单据号", "等于", "a';b")}
+            << "( 1=1  And ( a.f_Djh = 'a''' Or a.f_Djh = 'b' ) )";
+
+        // Only a plain number goes in bare; anything else on a numeric field is a literal.
+        QTest::newRow("signed decimal bare")
+            << ConditionList{cond("单内序号", "大于", "-2.5")} << "( a.f_Dnxh > -2.5 )";
+        QTest::newRow("comment quoted on integer")
+            << ConditionList{cond("单内序号", "等于", "0 ) ) --")} << "( a.f_Dnxh = '0 ) ) --' )";
+        QTest::newRow("or true quoted on integer")
+            << ConditionList{cond("单内序号", "等于", "0 ) OR ( 1=1")}
+            << "( a.f_Dnxh = '0 ) OR ( 1=1' )";
+        QTest::newRow("subquery quoted on integer")
+            << ConditionList{cond("单内序号", "小于", "(select 1)")}
+            << "( a.f_Dnxh < '(select 1)' )";
+        QTest::newRow("exponent quoted on integer")
+            << ConditionList{cond("单内序号", "大于", "1e9")} << "( a.f_Dnxh > '1e9' )";
     }
     void queryMode() {
         QFETCH(ConditionList, rows);
@@ -196,6 +223,10 @@ private Q_SLOTS:
             << "( f_Bmmc LIKE '%店%' ) OR ( f_Gjje > 10.5 )"
             << ""
             << "";
+        QTest::newRow("no bare expression on a number field")
+            << ConditionList{cond("金额", "大于", "1e9 or 1=1")} << "( f_Gjje > '1e9 or 1=1' )"
+            << ""
+            << "";
         QTest::newRow("quote in excluded value")
             << ConditionList{cond("部门名称", "部分不等于", "a'b")}
             << "( f_Bmmc<>'temp@temp@temp' )"
@@ -221,6 +252,24 @@ private Q_SLOTS:
         QCOMPARE(result.expression, expected);
         QCOMPARE(result.notLikeFilter, notLikeFilter);
         QCOMPARE(result.notLikeField, notLikeField);
+    }
+
+    // What counts as a plain number, the only text that goes into an expression bare.
+    void plainNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        for (const char* yes : {"0", "42", "-7", "+7", "3.", ".5", "-0.25", "007"})
+            QTest::addRow("%s", yes) << QString::fromLatin1(yes) << true;
+        for (const char* no : {"", "+", "-", ".", "-.", "1.2.3", "1e9", "0x1F", " 5", "5 ", "--5",
+                               "5-", "1,000", "NaN", "inf"})
+            QTest::addRow("not '%s'", no) << QString::fromLatin1(no) << false;
+        QTest::newRow("not full-width digits") << QStringLiteral("１２") << false;
+        QTest::newRow("not Arabic-Indic digits") << QStringLiteral("٣") << false;
+    }
+    void plainNumbers() {
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        QCOMPARE(isPlainNumber(text), number);
     }
 
     void noFieldsAtAll() {

@@ -1,5 +1,6 @@
 #include "DialogDriver.h"
 
+#include "conditions/ConditionValue.h"
 #include "conditions/DialogColors.h"
 #include "conditions/TFrmQuerySet.h"
 #include "data/MemTable.h"
@@ -24,8 +25,10 @@ QList<FieldDef> catalogue() {
         f.visible = visible;
         return f;
     };
+    FieldDef number = field("a.f_Dnxh", u"单内序号");
+    number.type = FieldType::Integer;
     return {field("a.f_Bmbm", u"部门编码"), field("d.f_Csmc", u"供应商名称"),
-            field("a.f_Djh", u"单据号"), field("a.f_Hidden", u"隐藏字段", false)};
+            field("a.f_Djh", u"单据号"), number, field("a.f_Hidden", u"隐藏字段", false)};
 }
 
 ConditionRow cond(const QString& caption, const QString& op, const QString& value) {
@@ -85,15 +88,16 @@ private Q_SLOTS:
         QTest::newRow("query") << false << ""
                                << "查  询(&O)"
                                << "查询过滤条件设置："
-                               << QStringList{"部门编码", "供应商名称", "单据号"};
+                               << QStringList{"部门编码", "供应商名称", "单据号", "单内序号"};
         QTest::newRow("filter with title")
             << true << "过滤"
             << "过  滤(&O)"
-            << "过滤" << QStringList{"部门编码", "供应商名称", "单据号", "隐藏字段"};
+            << "过滤" << QStringList{"部门编码", "供应商名称", "单据号", "单内序号", "隐藏字段"};
         QTest::newRow("blank title")
             << true << "   "
             << "过  滤(&O)"
-            << "查询过滤条件设置：" << QStringList{"部门编码", "供应商名称", "单据号", "隐藏字段"};
+            << "查询过滤条件设置："
+            << QStringList{"部门编码", "供应商名称", "单据号", "单内序号", "隐藏字段"};
     }
     void construction() {
         QFETCH(bool, filter);
@@ -234,6 +238,92 @@ private Q_SLOTS:
         QCOMPARE(seen[0].buttons, QStringList({"OK"}));
         QVERIFY(form->Conditions().isEmpty());
         QCOMPARE(form->focusWidget(), value());
+    }
+
+    // Values that cannot go with their field are refused with a warning, whether added or
+    // written back by a modification; nothing reaches the list.
+    void valuesRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("warning");
+        const QString notNumber = QStringLiteral("字段“单内序号”的值必须是数字。");
+        const QString tooLong = QStringLiteral("值的长度不能超过32767个字符。");
+        QTest::newRow("comment") << "单内序号"
+                                 << "0 ) ) --" << notNumber;
+        QTest::newRow("or true") << "单内序号"
+                                 << "0 ) OR ( 1=1" << notNumber;
+        QTest::newRow("exponent") << "单内序号"
+                                  << "1e9" << notNumber;
+        QTest::newRow("two points") << "单内序号"
+                                    << "1.2.3" << notNumber;
+        QTest::newRow("blank around") << "单内序号"
+                                      << " 5" << notNumber;
+        QTest::newRow("word in a list") << "单内序号"
+                                        << "1;x" << notNumber;
+        QTest::newRow("open range") << "单内序号"
+                                    << "1|" << notNumber;
+        QTest::newRow("too long on text")
+            << "单据号" << QString(kMaxValueLength + 1, u'9') << tooLong;
+        QTest::newRow("too long number")
+            << "单内序号" << QString(kMaxValueLength + 1, u'9') << tooLong;
+    }
+    void valuesRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, warning);
+        open({cond("部门编码", "等于", "01")});
+        chooseItem(child<QComboBox>(form.get(), "cbxField"), field);
+        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), "等于");
+        value()->setText(text);
+        QCOMPARE(value()->text(), text); // the edit holds it whole
+        answerMessage(runner, seen, "OK");
+        clickButton(form.get(), "btnAddLogic");
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].caption, QString("警告"));
+        QCOMPARE(seen[0].text, warning);
+        QCOMPARE(form->Conditions().size(), 1);
+        QCOMPARE(form->focusWidget(), value());
+
+        // A modification of the existing row is refused alike and stays open for correction.
+        clickRow(list(), 0);
+        clickMenuItem(openPopup(list(), menu()), action("mnuModifyField"));
+        chooseItem(child<QComboBox>(form.get(), "cbxField"), field);
+        value()->setText(text);
+        answerMessage(runner, seen, "OK");
+        clickButton(form.get(), "btnModifyOK");
+        QCOMPARE(seen.size(), 2);
+        QCOMPARE(seen[1].text, warning);
+        QCOMPARE(form->Conditions(), ConditionList{cond("部门编码", "等于", "01")});
+        QVERIFY(child<QWidget>(form.get(), "btnModifyOK")->isVisible());
+    }
+
+    void numbersAccepted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("whole") << "5"
+                               << "( a.f_Dnxh = 5 )";
+        QTest::newRow("signed decimal") << "-2.50"
+                                        << "( a.f_Dnxh = -2.50 )";
+        QTest::newRow("range") << "1|3"
+                               << "( 1=1  And a.f_Dnxh Between '1' And '3' )";
+        QTest::newRow("list") << "1;+2,.5"
+                              << "( 1=1  And ( a.f_Dnxh = '1' Or a.f_Dnxh = '+2' Or "
+                                 "a.f_Dnxh = '.5' ) )";
+        QTest::newRow("longest value") << QString(kMaxValueLength, u'7')
+                                       << "( a.f_Dnxh = " + QString(kMaxValueLength, u'7') + " )";
+    }
+    void numbersAccepted() {
+        QFETCH(QString, text);
+        QFETCH(QString, expression);
+        open();
+        chooseItem(child<QComboBox>(form.get(), "cbxField"), "单内序号");
+        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), "等于");
+        value()->setText(text);
+        clickButton(form.get(), "btnAddLogic");
+        QCOMPARE(form->Conditions(), ConditionList{cond("单内序号", "等于", text)});
+        clickButton(form.get(), "btnOK");
+        QCOMPARE(form->SqlText(), expression);
+        QVERIFY(runner.dialogs().isEmpty());
     }
 
     void duplicates() {

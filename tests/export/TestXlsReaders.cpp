@@ -7,11 +7,24 @@
 #include "export/xls/TqelExcelWriter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
+#include <memory>
+
+#ifdef Q_OS_LINUX
+#include <linux/capability.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace kestrane::xls;
 using namespace xlstest;
@@ -37,6 +50,60 @@ QByteArray fileBytes(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// `count` characters beyond the basic plane (CJK extension B), each a pair of UTF-16 halves.
+QString beyondTheBasicPlane(int count) {
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        const char32_t c = U'\U00020000' + char32_t(i % 4000);
+        text.append(QChar::highSurrogate(c));
+        text.append(QChar::lowSurrogate(c));
+    }
+    return text;
+}
+
+// The system's own words for an error number, as a failed file operation reports them.
+QString systemCause(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Whatever a condition of a failing save changes, undone when the last reference goes.
+using Undo = std::shared_ptr<void>;
+// Sets up a condition under which saving into `folder` fails.
+using Condition = std::function<Undo(const QString& folder)>;
+
+#ifdef Q_OS_LINUX
+// A super-user writes into read-only folders regardless; while the returned value lives, this
+// thread (the one that saves) does without that override, as an ordinary user would.
+Undo withoutFilePermissionOverride() {
+    auto header = std::make_shared<__user_cap_header_struct>();
+    header->version = _LINUX_CAPABILITY_VERSION_3;
+    header->pid = 0;
+    auto saved = std::make_shared<std::array<__user_cap_data_struct, 2>>();
+    if (syscall(SYS_capget, header.get(), saved->data()) != 0)
+        return {};
+    std::array<__user_cap_data_struct, 2> reduced = *saved;
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    syscall(SYS_capset, header.get(), reduced.data());
+    return Undo(nullptr,
+                [header, saved](void*) { syscall(SYS_capset, header.get(), saved->data()); });
+}
+
+// Files of this process may not grow beyond `bytes`: a write past it is cut short and the next
+// one refused with EFBIG, the way a disk that fills up behaves.
+Undo withFileSizeLimit(rlim_t bytes) {
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limited);
+    return Undo(nullptr, [saved, previousHandler](void*) {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    });
+}
+#endif
+
 } // namespace
 
 class TestXlsReaders : public QObject {
@@ -48,7 +115,11 @@ private Q_SLOTS:
     void fullHeightSheetOpens();
     void limitsFailWithoutLeavingAFile_data();
     void limitsFailWithoutLeavingAFile();
-    void unwritableFolderFails();
+    void charactersBeyondTheBasicPlaneSurviveRecordEnds_data();
+    void charactersBeyondTheBasicPlaneSurviveRecordEnds();
+    void failedSavesNameTheFileAndTheSystemCause_data();
+    void failedSavesNameTheFileAndTheSystemCause();
+    void fullDeviceNamesTheFileAndTheSystemCause();
 
 private:
     QTemporaryDir m_dir;
@@ -323,12 +394,114 @@ void TestXlsReaders::limitsFailWithoutLeavingAFile() {
              1);
 }
 
-void TestXlsReaders::unwritableFolderFails() {
+// The shared strings are cut into records of 8224 bytes. The first record holds the two counts
+// (8 bytes), a string header (3 bytes) and then room for 4106 characters; a CONTINUE record
+// holds its option byte and room for 4111. Each row places a character of two UTF-16 halves
+// where a record ends; split between records, the halves no longer decode and the whole file
+// is refused.
+void TestXlsReaders::charactersBeyondTheBasicPlaneSurviveRecordEnds_data() {
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("pair at the end of the first record")
+        << QStringList{QString(4105, QChar(u'一')) + beyondTheBasicPlane(1) + QStringLiteral("尾")};
+    // 4104 characters leave 5 bytes: the next header fits, with room for one half only.
+    QTest::newRow("pair right after a header at a record end")
+        << QStringList{QString(4104, QChar(u'一')), beyondTheBasicPlane(2)};
+    QTest::newRow("pairs across CONTINUE records") << QStringList{beyondTheBasicPlane(12000)};
+}
+
+void TestXlsReaders::charactersBeyondTheBasicPlaneSurviveRecordEnds() {
+    QFETCH(QStringList, texts);
     TqelXLSWorkbook wb;
-    wb.AddSheet().AddRange(0, 0, 0, 0).SetValue(QStringLiteral("x"));
-    const QString path = m_dir.filePath(QStringLiteral("no/such/folder/out.xls"));
-    QVERIFY_THROWS_EXCEPTION(kestrane::Error, TqelExcelWriter().Save(wb, path));
-    QVERIFY(!QFile::exists(path));
+    TqelXLSWorksheet& s = wb.AddSheet();
+    for (int i = 0; i < texts.size(); ++i)
+        s.AddRange(0, i, 0, i).SetValue(texts[i]);
+    const QString path =
+        m_dir.filePath(QStringLiteral("beyond-%1.xls").arg(QTest::currentDataTag()));
+    TqelExcelWriter().Save(wb, path);
+    const QJsonObject out = check(path);
+    QVERIFY(!out.isEmpty());
+    const QJsonObject sheet = out[QStringLiteral("sheets")][0].toObject();
+    for (int i = 0; i < texts.size(); ++i)
+        QCOMPARE(cellAt(sheet, i, 0)[3].toString(), texts[i]);
+}
+
+// A save that the system refuses names the file and gives the system's own cause; an earlier
+// file at the path stays as it was and nothing is left beside it.
+void TestXlsReaders::failedSavesNameTheFileAndTheSystemCause_data() {
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("cause");
+    QTest::newRow("missing folder") << Condition([](const QString&) { return nullptr; })
+                                    << QStringLiteral("no/such/folder/out.xls") << ENOENT;
+#ifdef Q_OS_LINUX
+    QTest::newRow("read-only folder") << Condition([](const QString& folder) {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        return withoutFilePermissionOverride();
+    }) << QStringLiteral("out.xls") << EACCES;
+    // The disk takes the first 64 KiB of the file and then refuses.
+    QTest::newRow("disk full part way")
+        << Condition([](const QString&) { return withFileSizeLimit(64 * 1024); })
+        << QStringLiteral("out.xls") << EFBIG;
+#endif
+}
+
+void TestXlsReaders::failedSavesNameTheFileAndTheSystemCause() {
+    QFETCH(Condition, condition);
+    QFETCH(QString, file);
+    QFETCH(int, cause);
+    TqelXLSWorkbook wb;
+    TqelXLSWorksheet& s = wb.AddSheet();
+    for (int i = 0; i < 4000; ++i)
+        s.AddRange(i % 4, i / 4, i % 4, i / 4)
+            .SetValue(QStringLiteral("供应商名称 %1 食品饮料日用百货").arg(i));
+    QTemporaryDir folder(m_dir.filePath(QStringLiteral("refused-XXXXXX")));
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(file);
+    // Where the folder exists, an earlier export sits at the path and must survive.
+    const bool earlier = QFileInfo(path).dir().exists();
+    if (earlier) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("previous export");
+    }
+    QString message;
+    {
+        const Undo undo = condition(folder.path());
+        try {
+            TqelExcelWriter().Save(wb, path);
+        } catch (const kestrane::Error& e) {
+            message = e.message();
+        }
+    }
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY2(message.contains(path), qPrintable(message));
+    QVERIFY2(message.contains(systemCause(cause)), qPrintable(message));
+    if (earlier)
+        QCOMPARE(fileBytes(path), QByteArray("previous export"));
+    else
+        QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+             earlier ? QStringList{file} : QStringList());
+}
+
+// A device that refuses every byte: the message names it and gives the system's cause.
+void TestXlsReaders::fullDeviceNamesTheFileAndTheSystemCause() {
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        QSKIP("this system has no /dev/full");
+    TqelXLSWorkbook wb;
+    TqelXLSWorksheet& s = wb.AddSheet();
+    for (int i = 0; i < 60000; ++i)
+        s.AddRange(i % 6, i / 6, i % 6, i / 6).SetValue(QStringLiteral("文本%1").arg(i));
+    QString message;
+    try {
+        TqelExcelWriter().WriteStream(wb, full);
+    } catch (const kestrane::Error& e) {
+        message = e.message();
+    }
+    QVERIFY2(message.contains(full.fileName()), qPrintable(message));
+    QVERIFY2(message.contains(systemCause(ENOSPC)), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestXlsReaders)

@@ -367,6 +367,18 @@ void TestXlsRecords::numberLookingTexts_data() {
     QTest::newRow("exponent") << "1e5" << false << 0.0;
     QTest::newRow("full-width digits") << "１２" << false << 0.0;
     QTest::newRow("too large for a double") << QString(400, QChar(u'9')) << false << 0.0;
+    QTest::newRow("too small for a double")
+        << QStringLiteral("0.") + QString(400, QChar(u'0')) + QStringLiteral("1") << false << 0.0;
+    // Only ordinary spaces around the text are dropped; any other blank is part of the text.
+    QTest::newRow("tab before") << "\t5" << false << 0.0;
+    QTest::newRow("line feed after") << "5\n" << false << 0.0;
+    QTest::newRow("ideographic space") << QStringLiteral("\u30005") << false << 0.0;
+    QTest::newRow("no-break space") << QStringLiteral("5\u00A0") << false << 0.0;
+    // Length alone does not make a text: long digit runs that fit a double are numbers.
+    QTest::newRow("450 leading zeros")
+        << QString(450, QChar(u'0')) + QStringLiteral("123") << true << 123.0;
+    QTest::newRow("500 trailing zeros")
+        << QStringLiteral("-0.25") + QString(500, QChar(u'0')) << true << -0.25;
 }
 
 void TestXlsRecords::numberLookingTexts() {

@@ -216,6 +216,32 @@ private Q_SLOTS:
         module::ModuleState::instance().clear();
     }
 
+    // Until the report engine prints, Preview and Print say so, by button and by key.
+    void printCommandsSayTheyAreNotAvailable_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::newRow("preview") << "btnPreview" << int(Qt::Key_V);
+        QTest::newRow("print") << "btnPrint" << int(Qt::Key_P);
+    }
+    void printCommandsSayTheyAreNotAvailable() {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        host::SqlCoorDisp* service = openHost("SQLSERVER");
+        QWidget panel;
+        module::ModuleState::instance().setHost(&panel, service, "0001");
+        service->Release();
+        TFrmKestrane form(&panel);
+        panel.show();
+        QTest::mouseClick(form.findChild<QWidget*>(button), Qt::LeftButton);
+        QTest::keyClick(form.dgdView, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(m_runner.messages().size(), 2);
+        for (const ui::MessageRequest& message : m_runner.messages()) {
+            QCOMPARE(message.text, QString("打印和预览功能尚未提供。"));
+            QCOMPARE(message.caption, QString("信息"));
+        }
+        module::ModuleState::instance().clear();
+    }
+
     void layoutIsKeptPerView() {
         host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;

@@ -365,9 +365,9 @@ QString expectedStatement(const QString& view, const QString& kind, const QDate&
         return {};
     QString op = operatorCode;
     op.replace(u"'"_qs, u"''"_qs);
-    QString where = condition;
-    if (!where.isEmpty())
-        where += u" and "_qs;
+    QString where;
+    if (!condition.isEmpty())
+        where = u"("_qs + condition + u") and "_qs;
     where += u" (not exists(select * from tbzyfghsdw where f_zybm ='"_qs + op + u"') "_qs;
     where += u"   or exists( select * from tbzyfghsdw where f_zybm ='"_qs + op +
              u"' and f_hsdwh = a.f_hsdwh)) "_qs;
@@ -431,6 +431,7 @@ private Q_SLOTS:
     void unknownKind();
     void operatorCodeQuotes();
     void itemNameConditionOnlyInTypeNineLines();
+    void orConditionStaysUnderThePermission();
     void unusableRange();
 };
 
@@ -455,6 +456,7 @@ void tst_QueryStatementBuilder::statements_data() {
     const QString conditions[] = {
         QString(),
         u"( d.f_Csmc LIKE '%食品%' ) AND ( c.f_Spmc LIKE '%米%' OR a.f_Dnxh >= 2 )"_qs,
+        u"( a.f_Bmbm = '0101' ) OR ( c.f_Spmc = '大米' )"_qs,
     };
     for (int v = 0; v < kestrane::query::kQueryViewCount; ++v) {
         for (const char* kind : {"SQLSERVER", "DB2"}) {
@@ -462,7 +464,10 @@ void tst_QueryStatementBuilder::statements_data() {
                 for (const QString& c : conditions) {
                     QTest::addRow("%s %s %s %s",
                                   qPrintable(QueryStatementBuilder::viewName(QueryView(v))), kind,
-                                  r.name, c.isEmpty() ? "no condition" : "condition")
+                                  r.name,
+                                  c.isEmpty()            ? "no condition"
+                                  : c.contains(u" OR (") ? "or condition"
+                                                         : "condition")
                         << v << QString::fromLatin1(kind) << r.start << r.end << c << r.months;
                 }
             }
@@ -565,6 +570,23 @@ void tst_QueryStatementBuilder::itemNameConditionOnlyInTypeNineLines() {
              u"f_yymcf_yymc f_spmc"_qs);
     // With no user condition WHERE is the permission clause alone, without a leading " and ".
     QVERIFY(QueryStatementBuilder::whereText({}, u"7"_qs).startsWith(u" (not exists"_qs));
+}
+
+void tst_QueryStatementBuilder::orConditionStaysUnderThePermission() {
+    // Without its own parentheses the user's OR would bind more weakly than the "and" before
+    // the permission clause, and the first condition would reach every accounting unit.
+    const QString where = QueryStatementBuilder::whereText(
+        u"( a.f_Bmbm = '0101' ) OR ( a.f_Bmbm = '0102' )"_qs, u"0002"_qs);
+    QCOMPARE(where, u"(( a.f_Bmbm = '0101' ) OR ( a.f_Bmbm = '0102' )) and "_qs +
+                        QueryStatementBuilder::permissionClause(u"0002"_qs));
+    for (const char* kind : {"SQLSERVER", "DB2"}) {
+        const QString sql = QueryStatementBuilder::build(request(
+            QueryView::Details, QString::fromLatin1(kind), QDate(2005, 3, 1), QDate(2005, 3, 31),
+            u"( a.f_Bmbm = '0101' ) OR ( a.f_Bmbm = '0102' )"_qs, u"0002"_qs));
+        QCOMPARE(sql.count(u" and ((( a.f_Bmbm = '0101' ) OR ( a.f_Bmbm = '0102' )) and  (not "
+                           u"exists(select * from tbzyfghsdw where f_zybm ='0002') "_qs),
+                 2);
+    }
 }
 
 void tst_QueryStatementBuilder::unusableRange() {

@@ -3,14 +3,14 @@
 // components found by name, band linking and bound memos.
 #include "common/Error.h"
 #include "data/MemTable.h"
-#include "report/DisplayFormat.h"
-#include "report/TRMBandView.h"
-#include "report/TRMCalcMemoView.h"
-#include "report/TRMDBDataSet.h"
-#include "report/TRMDataBinding.h"
-#include "report/TRMMemoView.h"
-#include "report/TRMPage.h"
 #include "report/TRMReport.h"
+#include "report/expressions/DisplayFormat.h"
+#include "report/model/TRMBandView.h"
+#include "report/model/TRMCalcMemoView.h"
+#include "report/model/TRMDBDataSet.h"
+#include "report/model/TRMDataBinding.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMPage.h"
 
 #include <QWidget>
 #include <QtTest>

@@ -1,5 +1,5 @@
 // Display formats: the float and date-time pattern routines and the format word rule.
-#include "report/DisplayFormat.h"
+#include "report/expressions/DisplayFormat.h"
 
 #include <QtTest>
 #include <cmath>

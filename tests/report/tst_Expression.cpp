@@ -1,10 +1,10 @@
 // The expression language, the name lookup order and memo expansion.
 #include "common/Error.h"
-#include "report/DisplayFormat.h"
-#include "report/ExpressionText.h"
-#include "report/TRMEvaluator.h"
-#include "report/TRMStandardFunctions.h"
-#include "report/TRMVariables.h"
+#include "report/expressions/DisplayFormat.h"
+#include "report/expressions/ExpressionText.h"
+#include "report/expressions/TRMEvaluator.h"
+#include "report/expressions/TRMStandardFunctions.h"
+#include "report/expressions/TRMVariables.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 

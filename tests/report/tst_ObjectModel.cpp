@@ -1,15 +1,15 @@
 // The report object model: defaults, flags, derived and by-name properties, band kinds,
 // variables, the add-in registry, ownership and property references in expressions.
-#include "report/DisplayFormat.h"
-#include "report/TRMBandView.h"
-#include "report/TRMCalcMemoView.h"
-#include "report/TRMCheckBoxView.h"
-#include "report/TRMDataset.h"
-#include "report/TRMMemoView.h"
-#include "report/TRMPage.h"
 #include "report/TRMReport.h"
-#include "report/TRMVariables.h"
-#include "report/TRMViewFactory.h"
+#include "report/expressions/DisplayFormat.h"
+#include "report/expressions/TRMVariables.h"
+#include "report/model/TRMBandView.h"
+#include "report/model/TRMCalcMemoView.h"
+#include "report/model/TRMCheckBoxView.h"
+#include "report/model/TRMDataset.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMPage.h"
+#include "report/model/TRMViewFactory.h"
 
 #include <QPointer>
 #include <QtTest>

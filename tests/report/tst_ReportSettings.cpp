@@ -1,8 +1,8 @@
 // Report settings written back and read again after a template is loaded: the store and
 // section chosen alike on both sides, the options and handlers that switch the built-in
 // behaviour off, the rest of the settings file kept, and a write that fails.
-#include "report/TRMPage.h"
 #include "report/TRMReport.h"
+#include "report/model/TRMPage.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 

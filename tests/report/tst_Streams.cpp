@@ -4,20 +4,23 @@
 #include "common/Error.h"
 #include "common/Gbk.h"
 #include "data/MemTable.h"
-#include "report/TRMBandView.h"
-#include "report/TRMCalcMemoView.h"
-#include "report/TRMEMFPages.h"
-#include "report/TRMMemoView.h"
-#include "report/TRMPage.h"
-#include "report/TRMPictureView.h"
-#include "report/TRMPreparedReport.h"
 #include "report/TRMReport.h"
-#include "report/TRMStreamWriter.h"
-#include "report/TRMTemplateStream.h"
-#include "report/TRMViewFactory.h"
+#include "report/model/TRMBandView.h"
+#include "report/model/TRMCalcMemoView.h"
+#include "report/model/TRMEMFPages.h"
+#include "report/model/TRMMemoView.h"
+#include "report/model/TRMPage.h"
+#include "report/model/TRMPictureView.h"
+#include "report/model/TRMShapeView.h"
+#include "report/model/TRMViewFactory.h"
+#include "report/streams/TRMPreparedReport.h"
+#include "report/streams/TRMStreamWriter.h"
+#include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +139,74 @@ struct Bytes {
     }
 };
 
+// The common part of a view of version 21 or 22 (no name, the old frame), up to the memo
+// text, which is the caller's.
+Bytes& oldCommon(Bytes& f, qint32 left, qint32 top, qint32 width, qint32 height,
+                 float frameWidth = 1.0f) {
+    f.i32(left).i32(top).i32(width).i32(height).u16(0x0040); // position, flags (HideZeros)
+    f.u16(0x000F).f32(frameWidth).i32(0xFF).u16(0); // frame type (all four), width, colour, style
+    return f.i32(0xFFFFFF);                         // fill colour
+}
+
+// A template of version 21 or 22 up to its first view: the header (no signature, strings
+// ended by a byte 0) and one page record of the old layout.
+Bytes oldTemplateStart(int v, qint32 paperWidthTenths = 2100, qint32 leftMarginPixels = 96) {
+    Bytes f;
+    f.u8(v).u16(0).u16(1).oldStr(QStringLiteral("Default Printer")); // 2 ignored, double pass
+    f.u8(255).i32(9).i32(paperWidthTenths).i32(2970);                // page: A4 in 0.1 mm
+    f.i32(leftMarginPixels).i32(48).i32(96).i32(48);                 // margins in pixels
+    f.u8(0).b.append(6, '\0');                                       // portrait, 6 ignored
+    f.u16(0).u16(0).i32(1).i32(0); // PrintToPrevPage, 2 ignored, columns, gap in pixels
+    return f;
+}
+
+// A memo-family view record of a version 21 or 22 template on page 0, up to the end of its
+// memo part: no end position, zero-ended strings, memo lines separated by byte 13.
+Bytes& oldTemplateMemo(Bytes& f, int kind, qint32 left, qint32 width, const QString& text,
+                       float frameWidth = 1.0f) {
+    f.u8(kind).u8(0);
+    oldCommon(f, left, 36, width, 36, frameWidth);
+    f.i32(0).oldStr(QString()).oldStr(text); // format word, format string, memo
+    f.oldStr(QStringLiteral("宋体")).i32(9).u16(2).i32(0).i32(1); // font: bold; right aligned
+    return f.u16(2).i32(0).i32(0xFFFFFF).oldStr(QString());       // highlight
+}
+
+// A template of version 21 or 22 with a calculated memo counting the records of MasterData1
+// and a dictionary, as old designers wrote them.
+QByteArray oldTemplateWithCalcMemo(int v) {
+    Bytes f = oldTemplateStart(v);
+    oldTemplateMemo(f, gtCalcMemo, 18, 180, QStringLiteral("[f_Gjje]\r条"));
+    f.u8(0).u8(rmdcCount).oldStr(QStringLiteral("MasterData1")); // reset flag, type, data band
+    f.u8(252); // the dictionary: no record version word before version 31
+    f.i32(2).oldStr(QStringLiteral(" 金额")).oldStr(QString());
+    f.oldStr(QStringLiteral("总数")).oldStr(QStringLiteral("[COUNT]"));
+    f.i32(1).oldStr(QStringLiteral("单据")).oldStr(QStringLiteral("RMDBDataSet1"));
+    f.i32(1).oldStr(QStringLiteral("单据.金额")).oldStr(QStringLiteral("f_Gjje"));
+    return f.b;
+}
+
+// A prepared-report file of version 21 or 22 with one page whose view stream (after its
+// version byte) is `views`.
+QByteArray oldPreparedFile(int v, const QByteArray& views) {
+    Bytes f;
+    f.u8(v).u8(0).oldStr(QStringLiteral("Virtual Printer")); // not compressed, printer
+    f.i32(1);
+    const qsizetype endAt = f.pos();
+    f.i32(0).u16(9).i32(210000).i32(297000).u8(1); // paper code, size, landscape
+    f.u8(0); // an ignored byte; no paper source and no margins in these versions
+    f.u8(v).b.append(views);
+    f.patch(endAt, qint32(f.pos()));
+    return f.b;
+}
+
+// A prepared memo of version 21 or 22: the common part, its text, the memo part without
+// highlight (one ignored byte instead).
+Bytes& oldPreparedMemo(Bytes& f, qint32 left, qint32 width, const QString& text) {
+    f.u8(gtMemo);
+    oldCommon(f, left, 90, width, 36).oldStr(text);
+    return f.oldStr(QStringLiteral("宋体")).i32(9).u16(0).i32(0).i32(2).u8(0); // centred
+}
+
 // An add-in of a class the engine does not ship, with a class part of its own.
 class TestChartView : public TRMView {
     Q_OBJECT
@@ -171,6 +242,12 @@ private Q_SLOTS:
     void preparedPageRoundTrip();
     void preparedFileRoundTrip();
     void preparedFileRefusals();
+    void oldTemplateStrings_data();
+    void oldTemplateStrings();
+    void oldPreparedPageStrings_data();
+    void oldPreparedPageStrings();
+    void outsideValuesAreReadErrors_data();
+    void outsideValuesAreReadErrors();
 
 private:
     ui::ScriptedModalRunner m_runner;
@@ -587,7 +664,7 @@ void tst_Streams::preparedPageRoundTrip() {
     TRMEMFPage rec;
     rec.Stream = TRMPreparedReport::writePageStream(design.views());
     pages.append(rec);
-    std::unique_ptr<TRMPage> page = pages.unpackPage(0);
+    std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, 0);
     QCOMPARE(page->views().size(), 2);
     auto* read = qobject_cast<TRMMemoView*>(page->views()[0]);
     QVERIFY(read);
@@ -596,7 +673,7 @@ void tst_Streams::preparedPageRoundTrip() {
     QCOMPARE(read->FrameTyp(), 15);
     QCOMPARE(read->RotationType, int(rt90));
     QCOMPARE(qobject_cast<TRMPictureView*>(page->views()[1])->Picture, pic->Picture);
-    QVERIFY_THROWS_EXCEPTION(Error, pages.unpackPage(1));
+    QVERIFY_THROWS_EXCEPTION(Error, TRMPreparedReport::unpackPage(pages, 1));
 }
 
 void tst_Streams::preparedFileRoundTrip() {
@@ -640,7 +717,7 @@ void tst_Streams::preparedFileRoundTrip() {
     QCOMPARE(copy.EMFPages()->Backgrounds, report.EMFPages()->Backgrounds);
     QCOMPARE(copy.PrinterName, QStringLiteral("Virtual Printer"));
     QVERIFY(copy.PrintToForm);
-    QCOMPARE(copy.EMFPages()->unpackPage(2)->views().first()->Memo1,
+    QCOMPARE(TRMPreparedReport::unpackPage(*copy.EMFPages(), 2)->views().first()->Memo1,
              QStringList{QStringLiteral("第1页")});
 }
 
@@ -676,6 +753,170 @@ void tst_Streams::preparedFileRefusals() {
     compressed[2 + 2 + TRMPreparedReport::signature().size() + 1] = 1;
     QVERIFY(!a.LoadPreparedReport(compressed));
     QVERIFY(a.lastLoadError().contains(QStringLiteral("compressed")));
+}
+
+void tst_Streams::oldTemplateStrings_data() {
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("wordWrap"); // version 21 memos wrap their words
+    QTest::newRow("version 21") << 21 << true;
+    QTest::newRow("version 22") << 22 << false;
+}
+
+void tst_Streams::oldTemplateStrings() {
+    QFETCH(int, version);
+    QFETCH(bool, wordWrap);
+    TRMReport report;
+    QVERIFY2(report.ReadTemplate(oldTemplateWithCalcMemo(version)),
+             qPrintable(report.lastLoadError()));
+    QVERIFY(m_runner.messages().isEmpty());
+    QCOMPARE(report.PrinterName, QStringLiteral("Default Printer"));
+    QVERIFY(report.DoublePass);
+    QCOMPARE(report.pageCount(), 1);
+    QCOMPARE(report.page(0)->PaperWidth, 210000);
+    QCOMPARE(report.page(0)->LeftMargin, 25400);
+    QCOMPARE(report.page(0)->views().size(), 1);
+    auto* calc = qobject_cast<TRMCalcMemoView*>(report.page(0)->views().first());
+    QVERIFY(calc);
+    QCOMPARE(calc->Memo, (QStringList{QStringLiteral("[f_Gjje]"), QStringLiteral("条")}));
+    QCOMPARE(calc->aggregatedExpression(), QStringLiteral("f_Gjje"));
+    QCOMPARE(calc->Font.Name, QStringLiteral("宋体"));
+    QCOMPARE(calc->Alignment, 1);
+    QCOMPARE(calc->WordWrap(), wordWrap);
+    QCOMPARE(calc->DBCalcType, int(rmdcCount));
+    QVERIFY(!calc->ResetAfterPrint);
+    QCOMPARE(calc->DataBand, QStringLiteral("MasterData1"));
+    QVERIFY(calc->CalcNoVisible);
+    QCOMPARE(calc->Left, 19); // old unit: round(round(18 * 50 / 18) * 96 / 254)
+    const TRMDataDictionary::NameValues variables{{" 金额", ""}, {"总数", "[COUNT]"}};
+    const TRMDataDictionary::NameValues datasetAliases{{"单据", "RMDBDataSet1"}};
+    const TRMDataDictionary::NameValues fieldAliases{{"单据.金额", "f_Gjje"}};
+    QCOMPARE(report.Dictionary.Variables, variables);
+    QCOMPARE(report.Dictionary.DatasetAliases, datasetAliases);
+    QCOMPARE(report.Dictionary.FieldAliases, fieldAliases);
+}
+
+void tst_Streams::oldPreparedPageStrings_data() {
+    QTest::addColumn<int>("version");
+    QTest::newRow("version 21") << 21;
+    QTest::newRow("version 22") << 22;
+}
+
+void tst_Streams::oldPreparedPageStrings() {
+    QFETCH(int, version);
+    Bytes views;
+    views.u8(gtAddIn).oldStr(QStringLiteral("TRMShapeView"));
+    oldCommon(views, 90, 18, 180, 36).oldStr(QString()).u8(2).u8(1); // no text; shape settings
+    oldPreparedMemo(views, 18, 180, QStringLiteral("第1页"));
+    TRMReport report;
+    QVERIFY2(report.LoadPreparedReport(oldPreparedFile(version, views.b)),
+             qPrintable(report.lastLoadError()));
+    QVERIFY(m_runner.messages().isEmpty());
+    QCOMPARE(report.PrinterName, QStringLiteral("Virtual Printer"));
+    QCOMPARE(report.EMFPages()->Count(), 1);
+    const TRMEMFPage& record = report.EMFPages()->page(0);
+    QCOMPARE(record.PaperWidth, 210000);
+    QCOMPARE(record.Orientation, int(poLandscape));
+    QCOMPARE(record.PaperSource, -1);
+    std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(*report.EMFPages(), 0);
+    QCOMPARE(page->views().size(), 2);
+    auto* shape = qobject_cast<TRMShapeView*>(page->views()[0]);
+    QVERIFY(shape);
+    QCOMPARE(shape->ShapeType, 2);
+    QCOMPARE(shape->ShapeOption, 1);
+    // Old unit: 90 -> round(round(90 * 50 / 18) * 96 / 254) = 94, the right edge 270 -> 283.
+    QCOMPARE(shape->Left, 94);
+    QCOMPARE(shape->Width, 283 - 94);
+    auto* memo = qobject_cast<TRMMemoView*>(page->views()[1]);
+    QVERIFY(memo);
+    QCOMPARE(memo->Memo1, QStringList{QStringLiteral("第1页")});
+    QCOMPARE(memo->Font.Name, QStringLiteral("宋体"));
+    QCOMPARE(memo->Alignment, 2);
+}
+
+void tst_Streams::outsideValuesAreReadErrors_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("prepared");
+    QTest::addColumn<QString>("where"); // the message's start: stream and offset
+    QTest::addColumn<QString>("what");
+
+    // Version, 2 ignored bytes, double pass, printer name, page marker, paper code.
+    const qsizetype paperWidthAt = 1 + 2 + 2 + 16 + 1 + 4;
+    QTest::newRow("paper width in tenths of a millimetre")
+        << oldTemplateStart(21, 30000000).b << false
+        << QStringLiteral("template offset %1: ").arg(paperWidthAt)
+        << QStringLiteral("paper width 30000000 is out of range");
+    QTest::newRow("margin in pixels")
+        << oldTemplateStart(21, 2100, 2000000000).b << false
+        << QStringLiteral("template offset %1: ").arg(paperWidthAt + 8)
+        << QStringLiteral("left margin 2000000000 is out of range");
+
+    // Left fits once converted; the right edge (left + width, beyond 32 bits itself) does not.
+    Bytes rightEdge = oldTemplateStart(21);
+    const qsizetype viewAt = rightEdge.pos();
+    oldTemplateMemo(rightEdge, gtMemo, 2000000000, 500000000, QString());
+    QTest::newRow("view right edge")
+        << rightEdge.b << false << QStringLiteral("template offset %1: ").arg(viewAt)
+        << QStringLiteral("left 2000000000, top 36, width 500000000");
+
+    Bytes frame = oldTemplateStart(21);
+    const qsizetype frameAt = frame.pos() + 2 + 4 * 4 + 2 + 2;
+    oldTemplateMemo(frame, gtMemo, 18, 180, QString(), 1e30f);
+    QTest::newRow("frame width") << frame.b << false
+                                 << QStringLiteral("template offset %1: ").arg(frameAt)
+                                 << QStringLiteral("frame width 1e+30 is out of range");
+
+    Bytes preparedViews;
+    oldPreparedMemo(preparedViews, 2000000000, 500000000, QStringLiteral("x"));
+    QTest::newRow("prepared view right edge")
+        << oldPreparedFile(21, preparedViews.b) << true
+        << QStringLiteral("prepared page 1 offset 1: ")
+        << QStringLiteral("left 2000000000, top 90, width 500000000");
+
+    // A background picture of version 34 keeps no size: it comes from the picture at 96 per
+    // inch, here 600000 pixels at one dot per metre.
+    QImage wide(600000, 1, QImage::Format_Mono);
+    wide.fill(0);
+    wide.setDotsPerMeterX(1);
+    wide.setDotsPerMeterY(1);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&png, "PNG"));
+    Bytes background;
+    background.u8(34).u8(0).u16(0).u16(0).str(QStringLiteral("Default Printer"));
+    background.u8(255).u8(0).str(QString()).str(QStringLiteral("Page1"));
+    background.i32(0).i32(0).i32(0).i32(0).i32(0).u8(0).u8(0);
+    background.i32(9).i32(2100).i32(2970).i32(0).i32(0).i32(0).i32(0);
+    background.u8(0).u16(0).u16(0).i32(1).i32(0).i32(0).strList({});
+    const qsizetype pictureAt = background.pos();
+    background.u8(gkBitmap).i32(qint32(background.pos() + 4 + png.data().size()));
+    background.b.append(png.data());
+    background.i32(0).i32(0); // background left and top
+    QTest::newRow("background picture size")
+        << background.b << false << QStringLiteral("template offset %1: ").arg(pictureAt)
+        << QStringLiteral("background picture of 600000 x 1 pixels");
+}
+
+void tst_Streams::outsideValuesAreReadErrors() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, prepared);
+    QFETCH(QString, where);
+    QFETCH(QString, what);
+    TRMReport report;
+    report.addPage()->addView(new TRMMemoView);
+    TRMEMFPage kept;
+    kept.Stream = QByteArray(1, char(43));
+    report.EMFPages()->append(kept);
+    QVERIFY(!(prepared ? report.LoadPreparedReport(bytes) : report.ReadTemplate(bytes)));
+    QVERIFY2(report.lastLoadError().startsWith(where), qPrintable(report.lastLoadError()));
+    QVERIFY2(report.lastLoadError().contains(what), qPrintable(report.lastLoadError()));
+    QCOMPARE(m_runner.messages().size(), 1);
+    QCOMPARE(m_runner.messages()[0].text, QStringLiteral("不支持的rmf格式"));
+    if (prepared) {
+        QCOMPARE(report.EMFPages()->Count(), 1); // the pages are kept
+    } else {
+        QCOMPARE(report.pageCount(), 1); // the design is cleared to one empty page
+        QVERIFY(report.page(0)->views().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_Streams)

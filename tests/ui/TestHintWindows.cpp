@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+#include <sys/resource.h>
 
 using namespace kestrane;
 using namespace kestrane::ui;
@@ -38,27 +40,85 @@ QByteArray list(const char* type, const QByteArray& body) {
     return chunk("LIST", QByteArray(type, 4) + body);
 }
 
+// The bitmap header of a stream format for 8-bit frames, followed by its palette.
+QByteArray format8(int width, int height, bool rle, const QByteArray& palette = {}) {
+    return u32(40) + u32(uint32_t(width)) + u32(uint32_t(height)) + u16(1) + u16(8) +
+           u32(rle ? 1 : 0) + u32(0) + u32(0) + u32(0) + u32(uint32_t(palette.size() / 4)) +
+           u32(0) + palette;
+}
+
+QByteArray aviFile(const QByteArray& strf, const QByteArray& frames, const QByteArray& junk = {}) {
+    QByteArray avih = u32(200000) + QByteArray(52, 0); // 200 ms per frame
+    QByteArray strl = list("strl", chunk("strh", QByteArray(56, 0)) + chunk("strf", strf));
+    QByteArray riffBody = QByteArray("AVI ", 4) + list("hdrl", chunk("avih", avih) + strl) + junk +
+                          list("movi", frames);
+    return chunk("RIFF", riffBody);
+}
+
 // A 4 x 2 clip of 8-bit frames, bottom row blue and top row red, then a second frame that
 // turns two pixels of the bottom row red: uncompressed, or RLE8 (which draws over the
-// previous frame).
-QByteArray sampleClip(bool rle = true) {
-    QByteArray avih = u32(200000) + QByteArray(52, 0); // 200 ms per frame
-    QByteArray strf = u32(40) + u32(4) + u32(2) + u16(1) + u16(8) + u32(rle ? 1 : 0) + u32(0) +
-                      u32(0) + u32(0) + u32(2) + u32(0);
-    strf += u32(0x000000FF); // colour 0: blue (BGRA)
-    strf += u32(0x00FF0000); // colour 1: red
-    QByteArray frames;
+// previous frame). Optionally each frame sits in a "rec " list of its own, after a padded
+// chunk of odd size, as interleaving writers lay them out.
+QByteArray sampleClip(bool rle = true, bool inRecLists = false) {
+    const QByteArray palette = u32(0x000000FF)    // colour 0: blue (BGRA)
+                               + u32(0x00FF0000); // colour 1: red
+    QList<QByteArray> frames;
     if (rle) {
-        frames += chunk("00dc", QByteArray("\x04\x00\x00\x00\x04\x01\x00\x01", 8));
-        frames += chunk("00dc", QByteArray("\x02\x01\x00\x01", 4));
+        frames << chunk("00dc", QByteArray("\x04\x00\x00\x00\x04\x01\x00\x01", 8))
+               << chunk("00dc", QByteArray("\x02\x01\x00\x01", 4));
     } else {
-        frames += chunk("00db", QByteArray("\x00\x00\x00\x00\x01\x01\x01\x01", 8));
-        frames += chunk("00db", QByteArray("\x01\x01\x00\x00\x01\x01\x01\x01", 8));
+        frames << chunk("00db", QByteArray("\x00\x00\x00\x00\x01\x01\x01\x01", 8))
+               << chunk("00db", QByteArray("\x01\x01\x00\x00\x01\x01\x01\x01", 8));
     }
-    QByteArray strl = list("strl", chunk("strh", QByteArray(56, 0)) + chunk("strf", strf));
-    QByteArray riffBody =
-        QByteArray("AVI ", 4) + list("hdrl", chunk("avih", avih) + strl) + list("movi", frames);
-    return chunk("RIFF", riffBody);
+    QByteArray movi;
+    for (const QByteArray& frame : frames)
+        movi += inRecLists ? list("rec ", frame) : frame;
+    return aviFile(format8(4, 2, rle, palette), movi,
+                   inRecLists ? chunk("JUNK", QByteArray(3, 'j')) : QByteArray());
+}
+
+// A clip of `count` empty RLE8 frames (each leaves the picture as it was) of the given size.
+QByteArray emptyFramesClip(int width, int height, int count) {
+    QByteArray frames;
+    for (int i = 0; i < count; ++i)
+        frames += chunk("00dc", {});
+    return aviFile(format8(width, height, true), frames);
+}
+
+// An AVI file that is nothing but lists, each holding the next, `depth` deep.
+QByteArray nestedLists(int depth) {
+    QByteArray bytes = "RIFF" + u32(uint32_t(4 + 12 * depth)) + "AVI ";
+    bytes.reserve(bytes.size() + 12 * qsizetype(depth));
+    for (int level = 0; level < depth; ++level)
+        bytes += "LIST" + u32(uint32_t(4 + 12 * (depth - 1 - level))) + "movi";
+    return bytes;
+}
+
+// `clip` with the size field of the first chunk `id` set to `size`.
+QByteArray withChunkSize(QByteArray clip, const char* id, uint32_t size) {
+    return clip.replace(clip.indexOf(id) + 4, 4, u32(size));
+}
+
+// `clip` with its main header declared to run 2 bytes past the end of the list around it.
+QByteArray headerPastItsList(const QByteArray& clip) {
+    const qsizetype listType = clip.indexOf("hdrl");
+    const qsizetype listEnd =
+        listType + qFromLittleEndian<uint32_t>(clip.constData() + listType - 4);
+    const qsizetype headerBody = clip.indexOf("avih") + 8;
+    return withChunkSize(clip, "avih", uint32_t(listEnd - headerBody + 2));
+}
+
+// The most memory the process has held at once so far, in KiB.
+long peakResidentKib() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
 }
 
 // Runs the test body with the current directory set to a fresh temporary folder.
@@ -119,10 +179,7 @@ private Q_SLOTS:
     void hintWithClip() {
         InTempDir dir;
         QDir().mkdir("Resource");
-        QFile file("Resource/Turtle.avi");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(sampleClip());
-        file.close();
+        writeFile("Resource/Turtle.avi", sampleClip());
         TFrmHint hint;
         QVERIFY(hint.animation()->usesFile());
         QCOMPARE(hint.animation()->pos(), QPoint(32, 2));
@@ -130,28 +187,49 @@ private Q_SLOTS:
         QCOMPARE(hint.animation()->frameCount(), 2);
     }
 
+    // Every kind of damage leaves the built-in animation, without a crash and without a large
+    // allocation: what a damaged clip may cost is bounded by the reader's limits, not by the
+    // sizes the file declares. The clip is read twice here, each time up to the pixel budget
+    // (32 MiB) before it is refused, and a sanitizer build keeps freed memory a while; the
+    // declared sizes would take 0.6 and 1.3 GiB.
+    void hintWithDamagedClip_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("lists nested 300000 deep") << nestedLists(300000);
+        QTest::newRow("huge declared frame") << emptyFramesClip(4096, 4096, 20);
+        QTest::newRow("frames past the pixel budget") << emptyFramesClip(2048, 2048, 40);
+        QTest::newRow("truncated chunk") << sampleClip().left(60);
+        QTest::newRow("frame size past the end") << withChunkSize(sampleClip(), "00dc", 0x7FFFFFF0);
+        QTest::newRow("header past the end of its list") << headerPastItsList(sampleClip());
+    }
     void hintWithDamagedClip() {
+        QFETCH(QByteArray, bytes);
+        const long peakBefore = peakResidentKib();
+        QVERIFY_THROWS_EXCEPTION(Error, AviClip::read(bytes));
         InTempDir dir;
         QDir().mkdir("Resource");
-        QFile file("Resource/Turtle.avi");
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(sampleClip().left(60));
-        file.close();
+        writeFile("Resource/Turtle.avi", bytes);
         TFrmHint hint;
         QVERIFY(!hint.animation()->usesFile());
+        QCOMPARE(hint.animation()->pos(), QPoint(16, 20));
         QCOMPARE(hint.label()->pos(), QPoint(116, 40));
+        const long grownKib = peakResidentKib() - peakBefore;
+        QVERIFY2(grownKib < 256 * 1024,
+                 qPrintable(QString("peak memory grew by %1 KiB").arg(grownKib)));
     }
 
     void clipFrames_data() {
         QTest::addColumn<bool>("rle");
-        QTest::newRow("rle8") << true;
-        QTest::newRow("uncompressed") << false;
+        QTest::addColumn<bool>("inRecLists");
+        QTest::newRow("rle8") << true << false;
+        QTest::newRow("uncompressed") << false << false;
+        QTest::newRow("rle8 in rec lists") << true << true;
     }
     void clipFrames() {
         QFETCH(bool, rle);
+        QFETCH(bool, inRecLists);
         AviClip clip;
         try {
-            clip = AviClip::read(sampleClip(rle));
+            clip = AviClip::read(sampleClip(rle, inRecLists));
         } catch (const Error& e) {
             QFAIL(qPrintable(e.message()));
         }

@@ -35,7 +35,8 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         "Runs the reconciled-receipt query screen without a display: picks a view and dates,\n"
         "answers the condition dialog, runs the query on the substitute host's database,\n"
         "optionally filters, and prints the row count, the footer sums and the first rows.\n"
-        "Exits with status 2 and the message text when the screen showed an error."));
+        "Exits with status 2 and the message text when the screen showed an error or the\n"
+        "condition dialog refused a row."));
     parser.addHelpOption();
     const QCommandLineOption view(
         {"v", "view"},

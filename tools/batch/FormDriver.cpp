@@ -1,5 +1,6 @@
 #include "FormDriver.h"
 
+#include "host/CountedShortString.h"
 #include "kestrane/GetFormOne.h"
 #include "kestrane/ModalHook.h"
 #include "ui/modal/MessageBox.h"
@@ -8,16 +9,25 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTreeWidget>
 
 namespace kestrane::batch {
 
 // Answers the screen's dialogs from the queued handlers and reports every message box: error
-// boxes are collected, the others written as notes and answered with their first button.
+// boxes are collected, the others written as notes and answered with their first button. The
+// text of the condition dialog's own message window is kept: it tells why a row was refused.
 class FormDriver::Runner : public ui::ScriptedModalRunner {
 public:
     Runner(FormDriver& driver) : m_driver(driver) {}
+    int runDialog(QDialog& dialog) override {
+        if (dialog.objectName() == QStringLiteral("MessageWindow"))
+            if (auto* text = dialog.findChild<QLabel*>(QStringLiteral("Message")))
+                m_driver.m_lastDialogMessage = text->text();
+        return ui::ScriptedModalRunner::runDialog(dialog);
+    }
     int showMessage(const ui::MessageRequest& request) override {
         if ((request.flags & ui::kMbIconMask) == ui::MbIconError)
             m_driver.m_errors << request.text;
@@ -78,8 +88,7 @@ bool FormDriver::start(ICoorDisp* host, const QString& operatorCode) {
     m_panel = new QWidget(m_hostWindow.get());
     m_panel->resize(1200, 700);
     m_hostWindow->show();
-    QByteArray code = operatorCode.toLocal8Bit().left(255);
-    code.prepend(char(code.size()));
+    const QByteArray code = host::countedShortString(operatorCode);
     getFormOne(0, m_hostWindow.get(), reinterpret_cast<const unsigned char*>(code.constData()),
                m_panel, host);
     const auto forms = m_panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
@@ -89,6 +98,7 @@ bool FormDriver::start(ICoorDisp* host, const QString& operatorCode) {
 
 void FormDriver::answerConditionDialog(const QList<ConditionInput>& rows) {
     m_runner->queueDialog([this, rows](QDialog& dialog) {
+        auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("lvwLogic"));
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const ConditionInput& row = rows[i];
             if (!selectText(dialog.findChild<QComboBox*>("cbxField"), row.label))
@@ -106,7 +116,18 @@ void FormDriver::answerConditionDialog(const QList<ConditionInput>& rows) {
                     click(&choice, "btnOK");
                 });
             }
+            const int before = list ? list->topLevelItemCount() : 0;
+            m_lastDialogMessage.clear();
             click(&dialog, "btnAddLogic");
+            if (!dialog.isVisible())
+                return; // the same row as the last one confirmed the dialog
+            if (list && list->topLevelItemCount() == before) {
+                // A refused row is not left out quietly: nothing runs without it.
+                m_errors << QStringLiteral("the condition dialog refused the row \"%1,%2,%3\": %4")
+                                .arg(row.label, row.op, row.value, m_lastDialogMessage);
+                click(&dialog, "btnExit");
+                return;
+            }
         }
         click(&dialog, "btnOK");
     });

@@ -35,7 +35,7 @@ public:
     QStringList footers() const;
     // Saves a picture of the screen as it stands.
     bool screenshot(const QString& path) const;
-    // The error boxes the screen showed, in order.
+    // The error boxes the screen showed, and the condition rows its dialogs refused, in order.
     QStringList errors() const { return m_errors; }
 
 private:
@@ -51,6 +51,7 @@ private:
     QWidget* m_panel = nullptr;
     QPointer<QWidget> m_form;
     QStringList m_errors;
+    QString m_lastDialogMessage; // the condition dialog's last message window
 };
 
 } // namespace kestrane::batch

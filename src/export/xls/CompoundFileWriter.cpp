@@ -1,6 +1,7 @@
 #include "export/xls/CompoundFileWriter.h"
 
 #include "common/Error.h"
+#include "export/xls/XlsDeviceWrite.h"
 #include "export/xls/XlsRecordStream.h"
 
 #include <utility>
@@ -135,8 +136,7 @@ void CompoundFileWriter::finish(quint64 streamSize) {
         throw Error(QStringLiteral("工作簿数据超过 2 GB, 无法保存为 Excel 97-2003 文件"));
     const Layout l = planLayout(streamSize);
     const quint64 dataBytes = l.dataSectors * SectorSize;
-    if (!m_device.seek(StreamOffset + static_cast<qint64>(streamSize)))
-        throw Error(QStringLiteral("写入复合文档失败: %1").arg(m_device.errorString()));
+    seekTo(m_device, StreamOffset + static_cast<qint64>(streamSize));
     writeZeros(static_cast<qint64>(dataBytes - streamSize));
 
     FatContext context{&l};
@@ -196,8 +196,7 @@ void CompoundFileWriter::finish(quint64 streamSize) {
     for (int k = 0; k < kHeaderDifatEntries; ++k)
         put32(h, k < static_cast<int>(l.fatSectors) ? static_cast<quint32>(l.fatStart() + k)
                                                     : kFreeSect);
-    if (!m_device.seek(0))
-        throw Error(QStringLiteral("写入复合文档失败: %1").arg(m_device.errorString()));
+    seekTo(m_device, 0);
     write(h);
 }
 
@@ -219,15 +218,13 @@ void CompoundFileWriter::writeZeros(qint64 count) {
     static const QByteArray zeros(64 * 1024, '\0');
     while (count > 0) {
         const qint64 n = std::min<qint64>(count, zeros.size());
-        if (m_device.write(zeros.constData(), n) != n)
-            throw Error(QStringLiteral("写入复合文档失败: %1").arg(m_device.errorString()));
+        writeWhole(m_device, zeros.constData(), n);
         count -= n;
     }
 }
 
 void CompoundFileWriter::write(const QByteArray& bytes) {
-    if (m_device.write(bytes) != bytes.size())
-        throw Error(QStringLiteral("写入复合文档失败: %1").arg(m_device.errorString()));
+    writeWhole(m_device, bytes.constData(), bytes.size());
 }
 
 } // namespace kestrane::xls

@@ -8,6 +8,7 @@
 
 #include <QSaveFile>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -170,20 +171,44 @@ QString sheetLabel(const TqelXLSWorksheet& sheet, int sheetNo) {
     return QStringLiteral("工作表 %1 \"%2\"").arg(sheetNo + 1).arg(sheet.Name());
 }
 
-// A text counts as a number when, trimmed, it is made of digits, at most one full stop and at
-// most one leading minus sign, with at least one digit. Then `value` receives the number
-// (false also when the digits do not fit a finite double).
+// The text without the spaces at its ends. Only the ordinary space counts: a tab, a line feed
+// or a wide space is part of what the cell says.
+QStringView withoutSpacesAround(QStringView text) {
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && text[begin] == u' ')
+        ++begin;
+    while (end > begin && text[end - 1] == u' ')
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+// The value of a text of digits with at most one full stop and a leading minus sign, as the
+// C++ library reads it; false when the value lies beyond the doubles (too large, or so small
+// that it would come out as zero), since a number record would then lose what the text says.
+bool readDecimal(QStringView text, double& value) {
+    QVarLengthArray<char, 64> chars(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        chars[i] = static_cast<char>(text[i].unicode());
+    const char* end = chars.data() + chars.size();
+    const auto [ptr, ec] = std::from_chars(chars.data(), end, value);
+    return ec == std::errc() && ptr == end && std::isfinite(value);
+}
+
+// A text counts as a number when, without the spaces at its ends, it is made of digits, at
+// most one full stop and at most one leading minus sign, with at least one digit, whatever its
+// length. Then `value` receives the number (false also when the digits do not fit a finite
+// double, see readDecimal).
 bool looksLikeNumber(QStringView text, double& value) {
-    text = text.trimmed();
-    if (text.isEmpty() || text.size() > 400)
+    text = withoutSpacesAround(text);
+    if (text.isEmpty())
         return false;
-    char buf[401];
     int digits = 0, stops = 0;
     // The digits as a whole number and how many of them follow the full stop: when both the
     // number and the power of ten are exact doubles, one division gives the correctly rounded
     // value, the same as the full conversion.
     quint64 mantissa = 0;
-    int significant = 0, fraction = 0;
+    int significant = 0;
+    qsizetype fraction = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c >= u'0' && c <= u'9') {
@@ -198,7 +223,6 @@ bool looksLikeNumber(QStringView text, double& value) {
         } else if (c != u'-' || i != 0) {
             return false;
         }
-        buf[i] = static_cast<char>(c);
     }
     if (!digits || stops > 1)
         return false;
@@ -207,13 +231,11 @@ bool looksLikeNumber(QStringView text, double& value) {
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (significant <= 15 && fraction <= 22) {
         value = static_cast<double>(mantissa) / kPowers[fraction];
-        if (buf[0] == '-')
+        if (text[0] == u'-')
             value = -value;
         return true;
     }
-    const char* end = buf + text.size();
-    const auto [ptr, ec] = std::from_chars(buf, end, value);
-    return ec == std::errc() && ptr == end && std::isfinite(value);
+    return readDecimal(text, value);
 }
 
 inline char* le16(char* p, quint16 v) {
@@ -266,20 +288,18 @@ void TqelExcelWriter::Save(const TqelXLSWorkbook& workbook, const QString& path)
     // Everything that can refuse the workbook happens before the file is opened.
     prepare(workbook);
     // The file is written beside its final name and replaces it only when complete: a failure
-    // part way leaves whatever was at the path before.
+    // part way leaves whatever was at the path before. Writes go straight to the system (our
+    // record stream gathers its own large pieces), so a refused write fails where it happens,
+    // with the system's cause, instead of in a last flush whose error could be lost.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw Error(QStringLiteral("无法创建文件 %1: %2 (错误码 %3)")
-                        .arg(path, file.errorString())
-                        .arg(static_cast<int>(file.error())));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Error(QStringLiteral("无法创建文件 %1: %2").arg(path, file.errorString()));
     CompoundFileWriter container(file, QStringLiteral("Workbook"));
     container.begin();
     const quint64 size = writeRecords(workbook, file, CompoundFileWriter::StreamOffset);
     container.finish(size);
     if (!file.commit())
-        throw Error(QStringLiteral("无法写入文件 %1: %2 (错误码 %3)")
-                        .arg(path, file.errorString())
-                        .arg(static_cast<int>(file.error())));
+        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
 }
 
 quint64 TqelExcelWriter::WriteStream(const TqelXLSWorkbook& workbook, QIODevice& device,
@@ -883,8 +903,8 @@ void TqelExcelWriter::writeCountry() {
 }
 
 // SST and its CONTINUE records: every text cell's string, in cell order, not merged. A string
-// header is never split; characters that do not fit go on in a CONTINUE record that begins
-// with the option byte again.
+// header is never split, nor is a character; characters that do not fit go on in a CONTINUE
+// record that begins with the option byte again.
 void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
     m_bucketSize = std::max(kMinBucketSize, (m_stringCount + kMaxBuckets - 1) / kMaxBuckets);
     constexpr size_t kRoom = XlsRecordStream::MaxRecordData;
@@ -924,7 +944,11 @@ void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
             const char16_t* src = reinterpret_cast<const char16_t*>(text.utf16());
             size_t left = static_cast<size_t>(text.size());
             for (;;) {
-                const size_t take = std::min((kRoom - used) / 2, left);
+                size_t take = std::min((kRoom - used) / 2, left);
+                // Records end between whole characters: a character beyond the basic plane
+                // keeps its two halves together in the next record.
+                if (take < left && take > 0 && QChar::isHighSurrogate(src[take - 1]))
+                    --take;
                 copyUtf16(data.data() + used, src, take);
                 used += take * 2;
                 src += take;
@@ -1490,7 +1514,7 @@ void TqelExcelWriter::writeObj(const TqelXLSWorksheet& sheet, int imageNo, int s
     record(kObj, d);
 }
 
-// IMDATA: the picture as an enhanced metafile (format 2, Windows environment).
+// IMDATA: the picture as an enhanced metafile (format 2, environment 1).
 void TqelExcelWriter::writeImData(const TqelXLSWorksheet& sheet, int imageNo) {
     const QByteArray emf = EmfBitmapPicture::encode(*sheet.Images().At(imageNo).Picture());
     QByteArray d;

@@ -9,7 +9,7 @@ namespace kestrane::xls {
 struct TqelXLSFont {
     enum Style : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
     enum Pitch : quint8 { PitchDefault = 0, PitchFixed = 1, PitchVariable = 2 };
-    // Windows character set codes; 1 is DEFAULT_CHARSET, 134 is GB2312_CHARSET.
+    // Character set codes of fonts: 1 is the default set, 134 simplified Chinese (GB2312).
     static constexpr quint8 DefaultCharset = 1;
 
     QString name = QStringLiteral("Arial");

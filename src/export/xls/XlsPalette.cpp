@@ -10,7 +10,7 @@ constexpr quint32 bgr(quint32 rgb) {
     return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
 }
 
-// Excel 97's palette, written as RRGGBB for readability.
+// The workbook format's default palette, written as RRGGBB for readability.
 constexpr std::array<quint32, XlsPalette::Size> kDefaultRgb = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
     0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
@@ -28,7 +28,7 @@ constexpr std::array<quint32, 16> kFixed = {
     0x00FF00, 0x008000, 0xFFFF00, 0x808000, 0xFF0000, 0x800000, 0xFF00FF, 0x800080,
 };
 
-// The classic Windows desktop colours of the system colour elements 0..30 (RRGGBB).
+// The standard colours of the system colour elements 0..30 (RRGGBB).
 constexpr std::array<quint32, 31> kSystemRgb = {
     0xD4D0C8, 0x3A6EA5, 0x0A246A, 0x808080, 0xD4D0C8, 0xFFFFFF, 0x000000, 0x000000,
     0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x0A246A, 0xFFFFFF, 0xD4D0C8,

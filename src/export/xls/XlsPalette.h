@@ -24,10 +24,10 @@ public:
     // Entry i (0..55) as 0x00BBGGRR.
     quint32 entry(int i) const { return m_entries[static_cast<size_t>(i)]; }
 
-    // The default Excel 97 colours of indices 8 to 63.
+    // The workbook format's default colours of indices 8 to 63.
     static const std::array<quint32, Size>& defaults();
     // A colour with the top bit set names a system colour (its low byte is the element
-    // number); returns its value on a classic Windows desktop. Other colours pass unchanged.
+    // number); returns the standard colour of that element. Other colours pass unchanged.
     static quint32 resolveSystemColor(quint32 color);
 
 private:

@@ -1,6 +1,6 @@
 #include "export/xls/XlsRecordStream.h"
 
-#include "common/Error.h"
+#include "export/xls/XlsDeviceWrite.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ XlsRecordStream::XlsRecordStream(QIODevice& device, qint64 base) : m_device(devi
 void XlsRecordStream::write(const char* data, size_t size) {
     if (size >= kFlushSize) {
         flush();
-        deviceWrite(data, static_cast<qint64>(size));
+        writeWhole(m_device, data, static_cast<qint64>(size));
         m_flushed += size;
         return;
     }
@@ -47,28 +47,17 @@ void XlsRecordStream::patch(quint64 at, const char* data, size_t size) {
         return;
     }
     flush();
-    if (!m_device.seek(m_base + static_cast<qint64>(at)))
-        throw Error(QStringLiteral("写入工作簿失败: 无法定位到 %1 (%2)")
-                        .arg(at)
-                        .arg(m_device.errorString()));
-    deviceWrite(data, static_cast<qint64>(size));
-    if (!m_device.seek(m_base + static_cast<qint64>(m_flushed)))
-        throw Error(QStringLiteral("写入工作簿失败: 无法定位到 %1 (%2)")
-                        .arg(m_flushed)
-                        .arg(m_device.errorString()));
+    seekTo(m_device, m_base + static_cast<qint64>(at));
+    writeWhole(m_device, data, static_cast<qint64>(size));
+    seekTo(m_device, m_base + static_cast<qint64>(m_flushed));
 }
 
 void XlsRecordStream::flush() {
     if (m_buffer.empty())
         return;
-    deviceWrite(m_buffer.data(), static_cast<qint64>(m_buffer.size()));
+    writeWhole(m_device, m_buffer.data(), static_cast<qint64>(m_buffer.size()));
     m_flushed += m_buffer.size();
     m_buffer.clear();
-}
-
-void XlsRecordStream::deviceWrite(const char* data, qint64 size) {
-    if (m_device.write(data, size) != size)
-        throw Error(QStringLiteral("写入工作簿失败: %1").arg(m_device.errorString()));
 }
 
 } // namespace kestrane::xls

@@ -32,8 +32,6 @@ public:
     void flush();
 
 private:
-    void deviceWrite(const char* data, qint64 size);
-
     QIODevice& m_device;
     qint64 m_base;
     quint64 m_flushed = 0;

@@ -10,8 +10,8 @@ class XlsScreenMetrics {
 public:
     static int arialXWidth();
     static int pixelsPerInchX();
-    // a * b / c rounded to the nearest integer (halves away from zero); -1 when c is 0,
-    // like the Windows routine the conversions were defined with.
+    // a * b / c rounded to the nearest integer (halves away from zero); -1 when c is 0. Row
+    // heights and column widths are converted from pixels with exactly this rounding.
     static int mulDiv(int a, int b, int c);
 };
 

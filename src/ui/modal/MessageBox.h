@@ -1,7 +1,7 @@
 #pragma once
-// Message boxes with the product's captions and the button and icon flags of the classic
-// Windows message box, shown through the modal seam (ModalRunner) so that tests and the
-// headless driver can answer them.
+// Message boxes with the product's captions, buttons and icons, chosen by the flag values the
+// module's callers pass (MbOk, MbIconError ...), shown through the modal seam (ModalRunner)
+// so that tests and the headless driver can answer them.
 #include <QString>
 
 class QWidget;

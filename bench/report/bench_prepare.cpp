@@ -1,0 +1,200 @@
+// The stock "明细" template prepared over 20 000 and 100 000 generated result rows of the
+// detail view, five times each, in one run: pages, seconds (minimum, median, maximum) of
+// wall-clock time and of the thread's processor time, pages per second at the medians, and
+// the peak resident memory after each size (the 20 000-row runs come first, so their peak is
+// not the larger one's). On a machine shared with other work the processor time is the
+// figure to compare: it is what one core spends.
+//
+//   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON
+//   cmake --build build-bench --target bench_prepare
+//   build-bench/bench/report/bench_prepare [rows ...]
+//
+// Drawing every prepared page to a 96-dpi image (prepare + draw) is measured next to
+// preparation once the page renderer exists: see drawPages below.
+#include "data/MemTable.h"
+#include "query/templates/TRMQueryTemplates.h"
+#include "report/TRMReport.h"
+#include "report/expressions/TRMVariables.h"
+#include "report/model/TRMDBDataSet.h"
+#include "report/model/TRMEMFPages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <random>
+#include <sys/resource.h>
+
+using namespace kestrane;
+using namespace kestrane::report;
+
+namespace {
+
+constexpr int kRuns = 5;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+long peakRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// The detail view's result fields, in the template's order.
+QList<FieldDef> detailFields() {
+    auto text = [](const char* name, int size) {
+        return FieldDef{QString::fromLatin1(name), QString(), FieldType::String, size};
+    };
+    auto number = [](const char* name) {
+        return FieldDef{QString::fromLatin1(name), QString(), FieldType::Float};
+    };
+    return {text("f_Hsdwh", 20),  text("f_Hsdwmc", 40),
+            text("f_Bmbm", 12),   text("f_Bmmc", 50),
+            text("f_gjlx", 20),   text("f_Rzrq", 10),
+            text("f_Djh", 10),    {"f_Dnxh", QString(), FieldType::Integer},
+            text("f_Gysbm", 12),  text("f_Csmc", 50),
+            text("f_Spbm", 15),   text("f_Spmc", 50),
+            number("f_Gjje"),     number("f_Ygsl"),
+            number("f_Ygws"),     number("f_Ygje"),
+            text("f_Fptjdh", 12), text("f_Gdrq", 10),
+            text("f_Gdrbm", 8),   text("f_Gdrmc", 8)};
+}
+
+// Receipt lines as a month of a mid-sized store produces them: documents of a few lines
+// from a few dozen suppliers, items of the supplier's department, amounts with cents.
+void fillRows(MemTable& table, int rows) {
+    static const char16_t* const units[] = {u"总店", u"东城分店", u"西城分店"};
+    static const char16_t* const departments[] = {u"食品部", u"日化部", u"家电部",
+                                                  u"服装部", u"生鲜部", u"烟酒部"};
+    static const char16_t* const kinds[] = {u"购进", u"代销", u"联营"};
+    static const char16_t* const suppliers[] = {u"华联食品有限公司", u"顺达日用品批发部",
+                                                u"金海电器贸易公司", u"新世纪服饰有限公司",
+                                                u"绿源农产品合作社", u"名酒汇商贸公司"};
+    static const char16_t* const items[] = {u"康师傅红烧牛肉面",  u"蓝月亮洗衣液2kg",
+                                            u"美的电饭煲MB-FB40", u"纯棉男士短袖T恤",
+                                            u"散装鲜鸡蛋",        u"五粮液52度500ml"};
+    static const char16_t* const clerks[] = {u"张敏", u"李强", u"王芳", u"赵磊"};
+    std::mt19937 rng(20250320);
+    std::uniform_int_distribution<int> pick(0, 5), line(1, 8), day(1, 28), qty(1, 240);
+    std::uniform_int_distribution<int> cents(150, 98000);
+    int document = 100000, lineNo = 0, linesInDocument = 0;
+    for (int r = 0; r < rows; ++r) {
+        if (lineNo >= linesInDocument) {
+            ++document;
+            lineNo = 0;
+            linesInDocument = line(rng);
+        }
+        ++lineNo;
+        const int d = pick(rng), u = r % 3, s = pick(rng);
+        const double price = cents(rng) / 100.0, quantity = qty(rng);
+        const double amount = std::round(price * quantity * 100) / 100;
+        const QString date = QStringLiteral("202503%1").arg(day(rng), 2, 10, QLatin1Char('0'));
+        table.appendRecord({QStringLiteral("000%1").arg(u + 1),
+                            QString::fromUtf16(units[u]),
+                            QStringLiteral("06%1").arg(d + 1, 2, 10, QLatin1Char('0')),
+                            QString::fromUtf16(departments[d]),
+                            QString::fromUtf16(kinds[r % 3]),
+                            date,
+                            QStringLiteral("YS%1").arg(document),
+                            lineNo,
+                            QStringLiteral("G%1").arg(1000 + s * 37),
+                            QString::fromUtf16(suppliers[s]),
+                            QStringLiteral("69%1").arg(10000000 + (r * 7919) % 9000000),
+                            QString::fromUtf16(items[d]),
+                            amount,
+                            quantity,
+                            std::round(amount / 1.13 * 100) / 100,
+                            amount,
+                            QStringLiteral("TJ%1").arg(document / 10),
+                            date,
+                            QStringLiteral("0%1").arg(r % 4 + 1),
+                            QString::fromUtf16(clerks[r % 4])});
+    }
+}
+
+struct Timing {
+    int pages = 0;
+    QList<double> seconds; // wall clock, sorted
+    QList<double> cpu;     // the thread's processor time, sorted
+};
+
+Timing prepareRuns(TRMReport& report) {
+    Timing t;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = threadCpuSeconds();
+        if (!report.PreparePages())
+            std::fprintf(stderr, "preparation made no pages\n");
+        t.cpu.append(threadCpuSeconds() - cpu);
+        t.seconds.append(timer.nsecsElapsed() / 1e9);
+        t.pages = report.EMFPages()->Count();
+    }
+    std::sort(t.seconds.begin(), t.seconds.end());
+    std::sort(t.cpu.begin(), t.cpu.end());
+    return t;
+}
+
+// Prepare + draw: every prepared page drawn to a 96-dpi image by the page renderer, timed
+// like prepareRuns. The renderer is not part of the engine yet; this stays empty until it is.
+Timing drawPages(TRMReport&) {
+    return {};
+}
+
+void printLine(const char* what, const char* clock, int rows, int pages, const QList<double>& s) {
+    const double median = s[s.size() / 2];
+    std::printf("%-12s %-4s %6d rows %5d pages  min %.3f s  median %.3f s  max %.3f s  "
+                "%.0f pages/s\n",
+                what, clock, rows, pages, s.first(), median, s.last(), pages / median);
+}
+
+void print(const char* what, int rows, const Timing& t) {
+    if (t.seconds.isEmpty())
+        return;
+    printLine(what, "wall", rows, t.pages, t.seconds);
+    printLine(what, "cpu", rows, t.pages, t.cpu);
+}
+
+void benchmarkRows(int rows) {
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmKestrane"));
+    auto* cdsPrint = new MemTable(&form);
+    cdsPrint->setObjectName(QStringLiteral("cdsPrint"));
+    cdsPrint->setFieldDefs(detailFields());
+    cdsPrint->createDataSet();
+    fillRows(*cdsPrint, rows);
+    auto* adapter = new TRMDBDataSet(&form);
+    adapter->setObjectName(QStringLiteral("RMDBDataSet1"));
+    adapter->setDataSet(cdsPrint);
+    auto* report = new TRMReport(&form);
+    report->ShowProgress = false;
+    report->LoadTemplateText(TRMQueryTemplates::templateText(QStringLiteral("明细")));
+    TRMVariables::global().SetVariable(QStringLiteral("cxtj"), QStringLiteral("查询条件：全部"));
+    TRMVariables::global().SetVariable(QStringLiteral("cxrq"), QStringLiteral("20250320"));
+
+    print("prepare", rows, prepareRuns(*report));
+    print("prepare+draw", rows, drawPages(*report));
+    std::printf("%-17s %6d rows peak RSS %ld MiB\n", "memory", rows, peakRssMiB());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> sizes{20000, 100000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i)
+            sizes.append(QByteArray(argv[i]).toInt());
+    }
+    for (int rows : sizes)
+        benchmarkRows(rows);
+    return 0;
+}

@@ -1,0 +1,62 @@
+#include "report/export/TRMExportStream.h"
+
+namespace kestrane::report {
+
+TRMExportStream::TRMExportStream(const QString& fileName) : m_file(fileName) {}
+
+TRMExportStream::~TRMExportStream() = default;
+
+bool TRMExportStream::create() {
+    if (!m_file.open(QIODevice::WriteOnly)) {
+        m_failure = m_file.errorString();
+        return false;
+    }
+    return open(QIODevice::WriteOnly);
+}
+
+qint64 TRMExportStream::writeData(const char* data, qint64 length) {
+    if (!m_failure.isEmpty())
+        return -1;
+    if (m_file.pos() != pos() && !m_file.seek(pos())) {
+        fail(m_file.errorString());
+        return -1;
+    }
+    qint64 done = 0;
+    while (done < length) {
+        const qint64 written = m_file.write(data + done, length - done);
+        if (written <= 0) {
+            fail(m_file.errorString());
+            return -1;
+        }
+        done += written;
+    }
+    return length;
+}
+
+bool TRMExportStream::seek(qint64 position) {
+    return QIODevice::seek(position) && m_file.seek(position);
+}
+
+void TRMExportStream::fail(const QString& cause) {
+    m_failure = cause;
+    setErrorString(cause);
+    m_file.cancelWriting();
+}
+
+bool TRMExportStream::commit() {
+    close();
+    if (!m_failure.isEmpty())
+        return false;
+    if (!m_file.commit()) {
+        m_failure = m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void TRMExportStream::discard() {
+    close();
+    m_file.cancelWriting();
+}
+
+} // namespace kestrane::report

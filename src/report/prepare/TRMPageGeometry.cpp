@@ -1,0 +1,24 @@
+#include "report/prepare/TRMPageGeometry.h"
+
+#include "report/model/TRMPage.h"
+
+#include <cmath>
+
+namespace kestrane::report {
+
+int TRMPageGeometry::toPixels(qint32 micrometres) {
+    return int(std::lround(double(micrometres) * 96.0 / 25400.0));
+}
+
+TRMPageGeometry TRMPageGeometry::of(const TRMPage& page) {
+    TRMPageGeometry g;
+    g.paperWidth = toPixels(page.PaperWidth);
+    g.paperHeight = toPixels(page.PaperHeight);
+    g.left = toPixels(page.LeftMargin);
+    g.top = toPixels(page.TopMargin);
+    g.right = g.paperWidth - toPixels(page.RightMargin);
+    g.bottom = g.paperHeight - toPixels(page.BottomMargin);
+    return g;
+}
+
+} // namespace kestrane::report

@@ -1,0 +1,290 @@
+// The kestrane batch driver run on the demo database in both dialects: SQL Server text on
+// SQLite, and DB2 text on PostgreSQL when KESTRANE_PG names a server (host/scripts/
+// pg-test-server.sh starts one). Whatever the user types into the condition dialog, the rows
+// stay within the accounting units the operator may see.
+#include "common/Error.h"
+#include "host/HostDatabase.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <functional>
+
+using namespace kestrane;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QString out, err;
+
+    // The "rows:" count the driver prints, or -1 when it printed no result.
+    int rows() const {
+        static const QRegularExpression line(QStringLiteral("^rows: (\\d+)$"),
+                                             QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch m = line.match(out);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // The result as printed (counts, footer sums, every row), in an order that does not
+    // depend on the order the database returned the rows in.
+    QStringList result() const {
+        QStringList lines = out.split(u'\n');
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+};
+
+const QString kSqlite = QStringLiteral("SQLite");
+const QString kPostgres = QStringLiteral("PostgreSQL");
+const QString kToday = QStringLiteral("20250320");
+// Operator 0002 of the demo may see accounting unit 01 only.
+const QString kRestricted = QStringLiteral("0002");
+// An operator whose code is Chinese, limited to accounting unit 02.
+const QString kChineseOperator = QStringLiteral("王五");
+
+const QStringList kViews = {QStringLiteral("单据汇总"),   QStringLiteral("厂商汇总"),
+                            QStringLiteral("部门汇总"),   QStringLiteral("商品汇总"),
+                            QStringLiteral("提交单汇总"), QStringLiteral("明细")};
+
+// Departments 0101 and 0102 with conditions joined by AND only: the reference the other
+// forms of the same choice must give exactly.
+const QStringList kBothDepartments = {
+    QStringLiteral("-c"), QStringLiteral("部门编码,大于等于,0101,并且"), QStringLiteral("-c"),
+    QStringLiteral("部门编码,小于等于,0102")};
+
+} // namespace
+
+class tst_BatchDriver : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void conditionsKeepToTheirRows_data();
+    void conditionsKeepToTheirRows();
+    void numericFieldTakesOnlyNumbers_data();
+    void numericFieldTakesOnlyNumbers();
+    void chineseOperatorCode_data();
+    void chineseOperatorCode();
+
+private:
+    void addBackendRows(const std::function<void(const QString& backend)>& add);
+    // Skips the current test row when its backend is not available.
+    bool available(const QString& backend) const;
+    QStringList databaseArgs(const QString& backend) const;
+    Run kestrane(const QString& backend, const QStringList& args);
+    void addChineseOperator(const QString& backend);
+
+    QString m_exe;
+    QString m_pg;
+    QTemporaryDir m_dir;
+    QMap<QString, Run> m_references;
+};
+
+void tst_BatchDriver::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    m_exe = qEnvironmentVariable("KESTRANE_BUILD_DIR") + u"/bin/kestrane"_qs;
+    QVERIFY2(QFile::exists(m_exe), qPrintable(m_exe));
+    QVERIFY2(QFile::exists(QFileInfo(m_exe).dir().filePath(u"DllKestrane.so"_qs)),
+             "DllKestrane.so has not been built into the bin directory");
+    m_pg = qEnvironmentVariable("KESTRANE_PG");
+    addChineseOperator(kSqlite);
+    if (!m_pg.isEmpty())
+        addChineseOperator(kPostgres);
+}
+
+// Opens the backend's demo as the driver will (generating it when it is not there) and gives
+// it an operator with a Chinese code.
+void tst_BatchDriver::addChineseOperator(const QString& backend) {
+    host::HostOptions options;
+    if (backend == kSqlite)
+        options.sqlitePath = m_dir.filePath(u"demo.sqlite"_qs);
+    else
+        options.pgConnection = m_pg;
+    options.today = QDate::fromString(kToday, u"yyyyMMdd"_qs);
+    options.lines = 6000;
+    QString log;
+    QTextStream logStream(&log);
+    try {
+        auto db = host::HostDatabase::open(options, logStream);
+        db->execute(u"delete from tbzyfghsdw where f_zybm = '"_qs + kChineseOperator + u"'"_qs);
+        db->execute(u"delete from tbzyda where f_zybm = '"_qs + kChineseOperator + u"'"_qs);
+        db->execute(u"insert into tbzyda (f_zybm, f_zymc, f_Bmbm) values ('"_qs + kChineseOperator +
+                    u"', '王五', '0201')"_qs);
+        db->execute(u"insert into tbzyfghsdw (f_zybm, f_hsdwh) values ('"_qs + kChineseOperator +
+                    u"', '02')"_qs);
+    } catch (const kestrane::Error& e) {
+        QFAIL(qPrintable(backend + u": "_qs + e.message()));
+    }
+}
+
+void tst_BatchDriver::cleanupTestCase() {
+    // The shared server's demo is left as the other tests expect it.
+    if (m_pg.isEmpty())
+        return;
+    host::HostOptions options;
+    options.pgConnection = m_pg;
+    options.today = QDate::fromString(kToday, u"yyyyMMdd"_qs);
+    QString log;
+    QTextStream logStream(&log);
+    try {
+        auto db = host::HostDatabase::open(options, logStream);
+        db->execute(u"delete from tbzyfghsdw where f_zybm = '"_qs + kChineseOperator + u"'"_qs);
+        db->execute(u"delete from tbzyda where f_zybm = '"_qs + kChineseOperator + u"'"_qs);
+    } catch (const kestrane::Error&) {
+    }
+}
+
+void tst_BatchDriver::addBackendRows(const std::function<void(const QString&)>& add) {
+    for (const QString& backend : {kSqlite, kPostgres})
+        add(backend);
+}
+
+bool tst_BatchDriver::available(const QString& backend) const {
+    return backend == kSqlite || !m_pg.isEmpty();
+}
+
+QStringList tst_BatchDriver::databaseArgs(const QString& backend) const {
+    if (backend == kSqlite)
+        return {u"--db"_qs, m_dir.filePath(u"demo.sqlite"_qs), u"--kind"_qs, u"SQLSERVER"_qs};
+    return {u"--pg"_qs, m_pg, u"--kind"_qs, u"DB2"_qs};
+}
+
+Run tst_BatchDriver::kestrane(const QString& backend, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"QT_QPA_PLATFORM"_qs, u"offscreen"_qs);
+    env.insert(u"HOME"_qs, m_dir.path());
+    p.setProcessEnvironment(env);
+    p.start(m_exe, databaseArgs(backend) +
+                       QStringList{u"--today"_qs, kToday, u"--from"_qs, u"20250101"_qs, u"--to"_qs,
+                                   kToday, u"--rows"_qs, u"100000"_qs} +
+                       args);
+    Run r;
+    if (!p.waitForFinished(180000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A condition with "或者", and lists of plain values, select exactly what the same choice
+// written with AND selects: never a row of another unit, never every row.
+void tst_BatchDriver::conditionsKeepToTheirRows_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QStringList>("conditions");
+    const QList<std::pair<const char*, QStringList>> forms = {
+        {"或者", {u"-c"_qs, u"部门编码,等于,0101,或者"_qs, u"-c"_qs, u"部门编码,等于,0102"_qs}},
+        {"list with ;", {u"-c"_qs, u"部门编码,等于,0101;0102"_qs}},
+        {"list with , and ;", {u"-c"_qs, u"部门编码,等于,0102,0101;"_qs}},
+        {"range", {u"-c"_qs, u"部门编码,等于,0101|0102"_qs}},
+    };
+    addBackendRows([&](const QString& backend) {
+        for (const QString& view : kViews)
+            for (const auto& [name, conditions] : forms)
+                QTest::addRow("%s %s %s", qPrintable(backend), qPrintable(view), name)
+                    << backend << view << conditions;
+    });
+}
+
+void tst_BatchDriver::conditionsKeepToTheirRows() {
+    QFETCH(QString, backend);
+    QFETCH(QString, view);
+    QFETCH(QStringList, conditions);
+    if (!available(backend))
+        QSKIP("KESTRANE_PG is not set: start a server with host/scripts/pg-test-server.sh and "
+              "export its connection string as KESTRANE_PG to run the PostgreSQL rows");
+    const QStringList common = {u"--view"_qs, view, u"--operator"_qs, kRestricted};
+    const QString key = backend + u' ' + view;
+    if (!m_references.contains(key)) {
+        const Run reference = kestrane(backend, common + kBothDepartments);
+        QVERIFY2(reference.exitCode == 0, qPrintable(reference.err));
+        QVERIFY2(reference.rows() > 0, qPrintable(reference.out));
+        // The departments have rows in other units too, which the operator must not see.
+        const Run everyUnit =
+            kestrane(backend, QStringList{u"--view"_qs, view, u"--operator"_qs, u"0001"_qs} +
+                                  kBothDepartments);
+        QVERIFY2(everyUnit.result() != reference.result(), qPrintable(everyUnit.out));
+        m_references.insert(key, reference);
+    }
+    const Run run = kestrane(backend, common + conditions);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+    QCOMPARE(run.rows(), m_references[key].rows());
+    QCOMPARE(run.result(), m_references[key].result());
+}
+
+// A value for a numeric field is a number or it is refused, naming the field, before any
+// statement or filter uses it.
+void tst_BatchDriver::numericFieldTakesOnlyNumbers_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("refused");
+    addBackendRows([](const QString& backend) {
+        auto row = [&](const char* name, const char* option, const QString& value, bool refused) {
+            QTest::addRow("%s %s", qPrintable(backend), name)
+                << backend << QString::fromLatin1(option) << value << refused;
+        };
+        row("comment", "-c", u"0 ) ) --"_qs, true);
+        row("or true", "-c", u"0 ) OR ( 1=1"_qs, true);
+        row("subquery", "-c", u"(select max(f_Dnxh) from tbzyda)"_qs, true);
+        row("exponent", "-c", u"1e9"_qs, true);
+        row("filter or", "-f", u"1e9 or 1=1"_qs, true);
+        row("number", "-c", u"3"_qs, false);
+        row("signed decimal", "-c", u"+3.0"_qs, false);
+        row("filter number", "-f", u"3"_qs, false);
+    });
+}
+
+void tst_BatchDriver::numericFieldTakesOnlyNumbers() {
+    QFETCH(QString, backend);
+    QFETCH(QString, option);
+    QFETCH(QString, value);
+    QFETCH(bool, refused);
+    if (!available(backend))
+        QSKIP("KESTRANE_PG is not set");
+    const Run run = kestrane(backend, {u"--view"_qs, u"明细"_qs, u"--operator"_qs, kRestricted,
+                                       option, u"单内序号,小于等于,"_qs + value});
+    if (refused) {
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(u"字段“单内序号”的值必须是数字。"_qs), qPrintable(run.err));
+        QCOMPARE(run.rows(), -1);
+    } else {
+        QVERIFY2(run.exitCode == 0, qPrintable(run.err));
+        QVERIFY2(run.rows() > 0, qPrintable(run.out));
+    }
+}
+
+// A Chinese operator code reaches the module intact, so that its permission rows apply.
+void tst_BatchDriver::chineseOperatorCode_data() {
+    QTest::addColumn<QString>("backend");
+    addBackendRows(
+        [](const QString& backend) { QTest::addRow("%s", qPrintable(backend)) << backend; });
+}
+
+void tst_BatchDriver::chineseOperatorCode() {
+    QFETCH(QString, backend);
+    if (!available(backend))
+        QSKIP("KESTRANE_PG is not set");
+    const QString trace = m_dir.filePath(backend + u"-trace.sql"_qs);
+    const QStringList common = {u"--view"_qs, u"明细"_qs, u"--operator"_qs, kChineseOperator};
+    const Run all = kestrane(backend, common + QStringList{u"--trace-sql"_qs, trace});
+    QVERIFY2(all.exitCode == 0, qPrintable(all.err));
+    QVERIFY2(all.rows() > 0, qPrintable(all.out));
+    QFile f(trace);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(f.readAll()).contains(u"f_zybm ='王五' and f_hsdwh = a.f_hsdwh"_qs));
+    // Filtered on the client side: no row of another unit came back.
+    const Run others =
+        kestrane(backend, common + QStringList{u"-f"_qs, u"核算单位号,不等于,02"_qs});
+    QVERIFY2(others.exitCode == 0, qPrintable(others.err));
+    QCOMPARE(others.rows(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_BatchDriver)
+#include "tst_BatchDriver.moc"
