@@ -4,6 +4,7 @@
 #include "data/Table.h"
 #include "data/ValueText.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kestrane {
@@ -12,7 +13,7 @@ namespace {
 
 // ---- tokens -------------------------------------------------------------------------------
 
-enum class Tok { End, LParen, RParen, Op, Text, Number, Name };
+enum class Tok { End, LParen, RParen, Comma, Op, Text, Number, Name };
 
 struct Token {
     Tok kind = Tok::End;
@@ -51,6 +52,9 @@ std::vector<Token> tokenize(const QString& s) {
             ++i;
         } else if (c == u')') {
             t.kind = Tok::RParen;
+            ++i;
+        } else if (c == u',') {
+            t.kind = Tok::Comma;
             ++i;
         } else if (c == u'\'') {
             t.kind = Tok::Text;
@@ -142,6 +146,8 @@ QString describe(const Token& t) {
         return QStringLiteral("'('");
     case Tok::RParen:
         return QStringLiteral("')'");
+    case Tok::Comma:
+        return QStringLiteral("','");
     case Tok::Text:
         return QStringLiteral("the text '%1'").arg(t.text.left(30));
     default:
@@ -331,13 +337,89 @@ Cell literalCell(const Operand& o) {
     return c;
 }
 
+namespace {
+
+// The literals of an IN list, sorted by kind, so that a value is tested against thousands of
+// them with a binary search. A value is a member when it compares equal to one literal under
+// the rules of compareCells: a text equals a text literal without regard to case and a
+// number literal numerically when it reads as a number (else as the literal is written);
+// numbers and times equal literals of their own kind, which is all a number or date column
+// is compared with (its literals are converted while parsing).
+class ValueSet {
+public:
+    explicit ValueSet(const std::vector<Cell>& literals) {
+        for (const Cell& c : literals) {
+            switch (c.kind) {
+            case Cell::Text:
+                m_texts.push_back(c.text.toString());
+                break;
+            case Cell::Number:
+                m_numbers.push_back(c.number);
+                m_numberTexts.push_back(c.text.toString());
+                break;
+            case Cell::Time:
+                m_times.push_back(c.msecs);
+                break;
+            case Cell::Null:
+                break;
+            }
+        }
+        std::sort(m_texts.begin(), m_texts.end(), textLess);
+        std::sort(m_numbers.begin(), m_numbers.end());
+        std::sort(m_numberTexts.begin(), m_numberTexts.end(), textLess);
+        std::sort(m_times.begin(), m_times.end());
+    }
+
+    // Whether the non-null value `a` equals a member. `comparable` turns false for NaN, which
+    // neither equals nor differs from anything.
+    bool contains(const Cell& a, bool& comparable) const {
+        comparable = true;
+        switch (a.kind) {
+        case Cell::Text: {
+            if (std::binary_search(m_texts.begin(), m_texts.end(), a.text, textLess))
+                return true;
+            if (m_numbers.empty())
+                return false;
+            double d = 0;
+            if (ValueText::parseNumber(a.text, d))
+                return std::binary_search(m_numbers.begin(), m_numbers.end(), d);
+            return std::binary_search(m_numberTexts.begin(), m_numberTexts.end(), a.text, textLess);
+        }
+        case Cell::Number:
+            if (std::isnan(a.number)) {
+                comparable = false;
+                return false;
+            }
+            return std::binary_search(m_numbers.begin(), m_numbers.end(), a.number);
+        case Cell::Time:
+            return std::binary_search(m_times.begin(), m_times.end(), a.msecs);
+        case Cell::Null:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool textLess(QStringView x, QStringView y) { return compareTexts(x, y) < 0; }
+
+    std::vector<QString> m_texts;       // text literals
+    std::vector<double> m_numbers;      // number literals
+    std::vector<QString> m_numberTexts; // the same, as written
+    std::vector<int64_t> m_times;       // date literals of a date column
+};
+
+} // namespace
+
 struct FilterExpression::Node {
-    enum Kind { And, Or, Not, Const, Compare, Like, Between, IsNull } kind = Const;
+    enum Kind { And, Or, Not, Const, Compare, Like, Between, IsNull, In, NotIn } kind = Const;
     bool value = false; // Const
     CmpOp op = CmpOp::Eq;
-    std::shared_ptr<const Node> left, right; // And, Or, Not (left)
+    // And, Or: all the terms of one chain (a AND b AND c is one node with three children, so
+    // that a chain of any length costs no depth); Not: its one operand.
+    std::vector<std::shared_ptr<const Node>> children;
     Operand a, b, c;
     std::shared_ptr<const LikePattern> pattern; // Like
+    std::shared_ptr<const ValueSet> set;        // In, NotIn
 };
 
 using NodePtr = std::shared_ptr<FilterExpression::Node>;
@@ -371,48 +453,71 @@ private:
         return true;
     }
     bool isReserved(const Token& t) const {
-        for (const char* w : {"and", "or", "not", "like", "between", "is", "null"}) {
+        for (const char* w : {"and", "or", "not", "like", "between", "is", "null", "in"}) {
             if (isKeyword(t, w))
                 return true;
         }
         return false;
     }
 
-    static NodePtr binary(FilterExpression::Node::Kind kind, NodePtr l, NodePtr r) {
+    static NodePtr negation(NodePtr operand) {
         auto n = std::make_shared<FilterExpression::Node>();
-        n->kind = kind;
-        n->left = std::move(l);
-        n->right = std::move(r);
+        n->kind = FilterExpression::Node::Not;
+        n->children.push_back(std::move(operand));
         return n;
     }
 
-    NodePtr parseOr() {
-        NodePtr left = parseAnd();
-        while (acceptKeyword("or"))
-            left = binary(FilterExpression::Node::Or, left, parseAnd());
-        return left;
+    // Terms joined by one keyword: a single term stays itself, several become one node.
+    NodePtr chain(FilterExpression::Node::Kind kind, const char* joint, NodePtr (Parser::*term)()) {
+        NodePtr first = (this->*term)();
+        if (!isKeyword(peek(), joint))
+            return first;
+        auto n = std::make_shared<FilterExpression::Node>();
+        n->kind = kind;
+        n->children.push_back(std::move(first));
+        while (acceptKeyword(joint))
+            n->children.push_back((this->*term)());
+        return n;
     }
-    NodePtr parseAnd() {
-        NodePtr left = parseNot();
-        while (acceptKeyword("and"))
-            left = binary(FilterExpression::Node::And, left, parseNot());
-        return left;
-    }
-    NodePtr parseNot() {
-        if (acceptKeyword("not"))
-            return binary(FilterExpression::Node::Not, parseNot(), nullptr);
-        if (peek().kind == Tok::LParen) {
-            const Token open = take();
-            NodePtr inner = parseOr();
-            if (peek().kind != Tok::RParen)
-                fail(peek().pos,
-                     QStringLiteral("expected ')' to close the '(' at character %1, found %2")
-                         .arg(open.pos)
-                         .arg(describe(peek())));
-            take();
-            return inner;
+
+    NodePtr parseOr() { return chain(FilterExpression::Node::Or, "or", &Parser::parseAnd); }
+    NodePtr parseAnd() { return chain(FilterExpression::Node::And, "and", &Parser::parseNot); }
+
+    // Each "(" and NOT goes one level deeper into the parser, the evaluator and the tree's
+    // destruction; past kMaxNesting levels the text is refused instead of running out of
+    // stack. The condition dialog composes only a few levels.
+    static constexpr int kMaxNesting = 256;
+    class Nesting {
+    public:
+        Nesting(int& depth, int pos) : m_depth(depth) {
+            if (++m_depth > kMaxNesting)
+                throw Error(QStringLiteral("过滤条件，第 %1 个字符：括号和 NOT 的嵌套超过 %2 层")
+                                .arg(pos)
+                                .arg(kMaxNesting));
         }
-        return parsePredicate();
+        ~Nesting() { --m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        int& m_depth;
+    };
+
+    NodePtr parseNot() {
+        if (!isKeyword(peek(), "not") && peek().kind != Tok::LParen)
+            return parsePredicate();
+        const Nesting level(m_depth, peek().pos);
+        if (acceptKeyword("not"))
+            return negation(parseNot());
+        const Token open = take();
+        NodePtr inner = parseOr();
+        if (peek().kind != Tok::RParen)
+            fail(peek().pos,
+                 QStringLiteral("expected ')' to close the '(' at character %1, found %2")
+                     .arg(open.pos)
+                     .arg(describe(peek())));
+        take();
+        return inner;
     }
 
     Operand parseOperand(const QString& expected) {
@@ -507,6 +612,8 @@ private:
         }
         if (acceptKeyword("not"))
             negate = true;
+        if (acceptKeyword("in"))
+            return parseInList(n, negate);
         if (acceptKeyword("like")) {
             n->kind = FilterExpression::Node::Like;
             n->b = parseOperand(QStringLiteral("a pattern in quotes after LIKE"));
@@ -541,7 +648,54 @@ private:
                           describe(peek())));
         }
         NodePtr result = fold(n);
-        return negate ? binary(FilterExpression::Node::Not, result, nullptr) : result;
+        return negate ? negation(result) : result;
+    }
+
+    // operand [NOT] IN (literal, literal, ...): NOT IN holds where the value differs from every
+    // literal, exactly as the chain operand<>literal AND operand<>literal ... would.
+    NodePtr parseInList(const NodePtr& n, bool negate) {
+        if (peek().kind != Tok::LParen)
+            fail(peek().pos, QStringLiteral("expected '(' and a list of values after IN, found %1")
+                                 .arg(describe(peek())));
+        take();
+        std::vector<Operand> items;
+        do {
+            Operand item =
+                parseOperand(QStringLiteral("a text in quotes or a number in the list after IN"));
+            if (item.kind != Operand::Literal)
+                fail(item.pos, QStringLiteral("expected a text in quotes or a number in the list "
+                                              "after IN, found a field name"));
+            checkAgainstColumn(n->a, item, false);
+            items.push_back(std::move(item));
+        } while (peek().kind == Tok::Comma && (take(), true));
+        if (peek().kind != Tok::RParen)
+            fail(peek().pos, QStringLiteral("expected ',' or ')' in the list after IN, found %1")
+                                 .arg(describe(peek())));
+        take();
+        n->kind = negate ? FilterExpression::Node::NotIn : FilterExpression::Node::In;
+        if (n->a.kind == Operand::Literal)
+            return foldInList(n->a, items, negate);
+        std::vector<Cell> cells;
+        cells.reserve(items.size());
+        for (const Operand& item : items)
+            cells.push_back(literalCell(item));
+        n->set = std::make_shared<ValueSet>(cells);
+        return n;
+    }
+
+    // A literal tested against the list (rare enough to compare one literal at a time).
+    static NodePtr foldInList(const Operand& a, const std::vector<Operand>& items, bool negate) {
+        bool anyEqual = false, allDiffer = true;
+        for (const Operand& item : items) {
+            bool ok = true;
+            const int cmp = compareCells(literalCell(a), literalCell(item), ok);
+            anyEqual = anyEqual || (ok && cmp == 0);
+            allDiffer = allDiffer && ok && cmp != 0;
+        }
+        auto c = std::make_shared<FilterExpression::Node>();
+        c->kind = FilterExpression::Node::Const;
+        c->value = negate ? allDiffer : anyEqual;
+        return c;
     }
 
     // Predicates over literals only (1=1) become constants.
@@ -581,6 +735,7 @@ private:
 
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
+    int m_depth = 0;
     const QList<FieldDef>& m_fields;
 };
 
@@ -603,28 +758,35 @@ public:
     Truth eval(const FilterExpression::Node& n) const {
         switch (n.kind) {
         case FilterExpression::Node::And: {
-            Truth l = eval(*n.left);
-            const Truth r = eval(*n.right);
-            for (std::size_t w = 0; w < m_words; ++w) {
-                l.t[w] &= r.t[w];
-                l.f[w] |= r.f[w];
+            Truth all = eval(*n.children.front());
+            for (std::size_t i = 1; i < n.children.size(); ++i) {
+                const Truth r = eval(*n.children[i]);
+                for (std::size_t w = 0; w < m_words; ++w) {
+                    all.t[w] &= r.t[w];
+                    all.f[w] |= r.f[w];
+                }
             }
-            return l;
+            return all;
         }
         case FilterExpression::Node::Or: {
-            Truth l = eval(*n.left);
-            const Truth r = eval(*n.right);
-            for (std::size_t w = 0; w < m_words; ++w) {
-                l.t[w] |= r.t[w];
-                l.f[w] &= r.f[w];
+            Truth any = eval(*n.children.front());
+            for (std::size_t i = 1; i < n.children.size(); ++i) {
+                const Truth r = eval(*n.children[i]);
+                for (std::size_t w = 0; w < m_words; ++w) {
+                    any.t[w] |= r.t[w];
+                    any.f[w] &= r.f[w];
+                }
             }
-            return l;
+            return any;
         }
         case FilterExpression::Node::Not: {
-            Truth l = eval(*n.left);
+            Truth l = eval(*n.children.front());
             std::swap(l.t, l.f);
             return l;
         }
+        case FilterExpression::Node::In:
+        case FilterExpression::Node::NotIn:
+            return evalInList(n);
         case FilterExpression::Node::Const: {
             Truth out{Bits(m_words, 0), Bits(m_words, 0)};
             fillAll(n.value ? out.t : out.f);
@@ -729,6 +891,37 @@ private:
         return cell;
     }
 
+    // A text column is decided once per distinct text; other columns row by row.
+    Truth evalInList(const FilterExpression::Node& n) const {
+        const ValueSet& set = *n.set;
+        const bool wanted = n.kind == FilterExpression::Node::In;
+        auto decide = [&set, wanted](const Cell& a) {
+            bool comparable = true;
+            const bool found = set.contains(a, comparable);
+            return comparable && found == wanted;
+        };
+        const int col = n.a.column;
+        if (isTextType(m_table.columnType(col))) {
+            const StringDictionary& dict = m_table.dictionary(col);
+            if (dict.size() == 0)
+                return perRow(col, [](std::size_t) { return false; });
+            std::vector<uint8_t> verdict(dict.size());
+            for (uint32_t code = 0; code < dict.size(); ++code) {
+                Cell a;
+                a.kind = Cell::Text;
+                a.text = dict.at(code);
+                verdict[code] = decide(a);
+            }
+            const uint32_t* codes = m_table.codes(col);
+            const uint8_t* v = verdict.data();
+            return perRow(col, [codes, v](std::size_t r) { return v[codes[r]] != 0; });
+        }
+        return perRow(col, [&](std::size_t r) {
+            char16_t buf[64];
+            return decide(cellOf(n.a, r, buf));
+        });
+    }
+
     Truth evalPredicate(const FilterExpression::Node& n) const {
         const bool hasB = n.kind != FilterExpression::Node::IsNull;
         const bool hasC = n.kind == FilterExpression::Node::Between;
@@ -823,6 +1016,18 @@ FilterExpression FilterExpression::parse(const QString& text, const QList<FieldD
         return e;
     e.m_root = Parser(text, fields).parse();
     return e;
+}
+
+QString FilterExpression::notInText(const QString& field, const QStringList& values) {
+    QString text = field + QStringLiteral(" NOT IN (");
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            text += QStringLiteral(", ");
+        QString quoted = values[i];
+        quoted.replace(u'\'', QStringLiteral("''"));
+        text += u'\'' + quoted + u'\'';
+    }
+    return text + u')';
 }
 
 std::vector<uint64_t> FilterExpression::evaluate(const Table& table) const {

@@ -9,11 +9,14 @@
 //               | operand [NOT] LIKE operand         '%' any run, '_' one character
 //               | operand [NOT] BETWEEN operand AND operand
 //               | operand IS [NOT] NULL
+//               | operand [NOT] IN ( literal { , literal } )
 //   operand    := field | 'text' | number            a doubled '' inside text is one quote
 //   field      := name | [name]                      names matched without regard to case;
 //                                                    dots allowed (a.f_Bmbm); an unknown
 //                                                    name is an error
 // The constant comparison 1=1 (any literal against a literal) is folded while parsing.
+// Groups and NOT nest at most 256 deep; a deeper text is refused with an error. Chains of
+// AND or OR may be of any length.
 //
 // Comparison rules, the way a database compares:
 //   - A null value never matches a comparison, LIKE or BETWEEN (not even <>, NOT LIKE or
@@ -31,6 +34,9 @@
 //     ("2005-01-31", "20050131", "2005-01-31 10:20:30"); other texts are a parse error.
 //   - LIKE on a non-text column matches the value's plain text form (12.5 -> "12.5").
 //   - Field against field compares the two values row by row with the same rules.
+//   - x IN (a, b, ...) holds where x = a OR x = b ...; x NOT IN (a, b, ...) where x <> a AND
+//     x <> b ..., with the rules above (so a null x is neither). The list is looked up as a
+//     sorted set, so a list of thousands costs little more than a short one.
 //
 // Evaluation works on whole columns: every predicate produces bitsets of the rows where it is
 // true and where it is false, text predicates are computed once per distinct text of the
@@ -39,6 +45,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -58,6 +65,10 @@ public:
     // the empty expression. Throws kestrane::Error whose message names the character position
     // (1-based) and what was expected there, or the unknown field.
     static FilterExpression parse(const QString& text, const QList<FieldDef>& fields);
+
+    // The text "field NOT IN ('a', 'b', ...)" that rejects the rows whose field equals one of
+    // `values` (each written in quotes, a quote in it doubled). `values` must not be empty.
+    static QString notInText(const QString& field, const QStringList& values);
 
     bool isEmpty() const { return !m_root; }
     const QString& text() const { return m_text; }

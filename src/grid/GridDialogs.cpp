@@ -3,6 +3,8 @@
 #include "common/Error.h"
 #include "conditions/ExpressionComposer.h"
 #include "conditions/TFrmQuerySet.h"
+#include "data/DistinctTexts.h"
+#include "data/FilterExpression.h"
 #include "grid/TAdvDBGridEh.h"
 #include "grid/TFrmChooseDBFields.h"
 #include "ui/modal/MessageBox.h"
@@ -33,20 +35,18 @@ bool TAdvDBGridEh::QueryConditionDialog(QString& condition, const QString& title
 
 namespace {
 
-// The rows a "部分不等于" condition excludes, as a list of inequalities: the rows matching
-// the pattern are found with the pattern as a filter, and each of their values is excluded
-// by name. Empty when no row matches.
+// The rows a "部分不等于" condition excludes, as one exclusion of their values: the rows
+// matching the pattern are found with the pattern as a filter, and the distinct values they
+// carry are excluded by name (a list of inequalities, one per value, in effect). Empty when
+// no row matches.
 QString excludedValues(Dataset& dataset, const QString& notLikeFilter, const QString& field) {
     dataset.setFiltered(false);
     dataset.setFilterText(notLikeFilter);
     dataset.setFiltered(true);
-    QString terms;
-    for (dataset.first(); !dataset.eof(); dataset.next()) {
-        if (!terms.isEmpty())
-            terms += QStringLiteral(" and ");
-        terms += field + QStringLiteral("<>") + conditions::quoteLiteral(dataset.fieldText(field));
-    }
-    return terms.isEmpty() ? QString() : QStringLiteral(" and (") + terms + u')';
+    const QStringList values = distinctFieldTexts(dataset, field);
+    if (values.isEmpty())
+        return QString();
+    return QStringLiteral(" and (") + FilterExpression::notInText(field, values) + u')';
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// The grid's text for numbers under a display format such as "####0.00" or "#,##0.00": the
-// number of places after the point and thousands grouping are what the grid's formats use.
+// The grid's text for numbers under a display format such as "####0.00" or "#,##0.00" (an
+// empty format gives the general form): the report's rules, from the shared decimal
+// formatter, so that a value prints the same in the grid and on paper.
 #include <QString>
 
 namespace kestrane::grid {

@@ -1,8 +1,11 @@
-// The filter language: every construct, nulls, mixed text/number comparisons, precedence, and
-// the position and expectation named by parse errors.
+// The filter language: every construct, nulls, mixed text/number comparisons, precedence, the
+// position and expectation named by parse errors, nesting and chain lengths, and the exclusion
+// of values the filter dialog builds.
 #include "SampleTables.h"
 #include "common/Error.h"
+#include "data/DistinctTexts.h"
 #include "data/FilterExpression.h"
+#include "data/MemTable.h"
 
 #include <QtTest>
 
@@ -105,6 +108,21 @@ private Q_SLOTS:
         QTest::newRow("excluded values after the placeholder")
             << "( f_Bmmc<>'temp@temp@temp' ) and (f_Bmmc<>'总店一部' and f_Bmmc<>'总店二部')"
             << QList<int>{2, 4, 5};
+        QTest::newRow("excluded values as one list")
+            << "( f_Bmmc<>'temp@temp@temp' ) and (f_Bmmc NOT IN ('总店一部', '总店二部'))"
+            << QList<int>{2, 4, 5};
+        QTest::newRow("NOT IN ignores case, skips nulls")
+            << "f_Bmmc NOT IN ('abc shop', '分店')" << QList<int>{0, 1};
+        QTest::newRow("IN texts") << "f_Bmmc IN ('总店一部', 'x')" << QList<int>{0};
+        QTest::newRow("NOT IN numbers, one quoted")
+            << "f_Gjje NOT IN ('80', 100, -5.25)" << QList<int>{0, 5};
+        QTest::newRow("IN integers, lower case keyword") << "f_Dnxh in (1, 10)" << QList<int>{0, 4};
+        QTest::newRow("IN dates") << "f_Rq IN ('2005-01-31', '20050115')" << QList<int>{1, 5};
+        QTest::newRow("text column IN number: numeric texts as numbers")
+            << "f_Bmbm IN (101, 'a1')" << QList<int>{0, 5};
+        QTest::newRow("NOT before IN") << "NOT f_Dnxh IN (1, 2)" << QList<int>{2, 4, 5};
+        QTest::newRow("literal IN list") << "'b' IN ('a', 'B')" << all;
+        QTest::newRow("literal NOT IN list") << "'b' NOT IN ('a', 'B')" << QList<int>{};
         QTest::newRow("field against field") << "f_Gjje > f_Dnxh" << QList<int>{0, 1, 2};
         QTest::newRow("constant texts ignore case") << "'abc' = 'ABC'" << all;
         QTest::newRow("constant text against number") << "'10' > 9" << all;
@@ -167,6 +185,19 @@ private Q_SLOTS:
         QTest::newRow("letters after a number")
             << "12abc = 1"
             << "character 3: unexpected 'a' after the number 12";
+        QTest::newRow("IN without a list")
+            << "f_Dnxh IN 1"
+            << "character 11: expected '(' and a list of values after IN, found '1'";
+        QTest::newRow("field in the IN list")
+            << "f_Dnxh IN (1, f_Gjje)"
+            << "character 15: expected a text in quotes or a number in the list after IN, found "
+               "a field name";
+        QTest::newRow("open IN list")
+            << "f_Dnxh IN (1, 2"
+            << "character 16: expected ',' or ')' in the list after IN, found the end of the text";
+        QTest::newRow("text in the IN list of a number field")
+            << "f_Gjje NOT IN (1, 'x')"
+            << "character 19: field f_Gjje holds numbers; the text 'x' is not a number";
     }
 
     void reportsWhereAndWhatWasExpected() {
@@ -180,6 +211,134 @@ private Q_SLOTS:
             QVERIFY2(e.message().startsWith(u"filter text, "), qPrintable(e.message()));
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
         }
+    }
+
+    // Groups and NOT may nest up to 256 deep; the evaluator and the tree's destruction go as
+    // deep as the parser, so the limit guards all three.
+    void nestingWithinTheLimit_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("256 groups")
+            << QString(256, u'(') + "f_Dnxh = 1" + QString(256, u')') << QList<int>{0};
+        QTest::newRow("256 NOT") << QString("NOT ").repeated(256) + "f_Dnxh = 1" << QList<int>{0};
+        QTest::newRow("255 NOT") << QString("NOT ").repeated(255) + "f_Dnxh = 1"
+                                 << QList<int>{1, 2, 4, 5};
+        QTest::newRow("128 NOT groups")
+            << QString("NOT (").repeated(128) + "f_Dnxh = 1" + QString(128, u')') << QList<int>{0};
+    }
+    void nestingWithinTheLimit() {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, rows);
+        const Table t = testing::sampleTable();
+        QCOMPARE(passingRows(FilterExpression::parse(filter, t.fields()), t), rows);
+    }
+
+    void nestingBeyondTheLimit_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<int>("position");
+        QTest::newRow("257 groups")
+            << QString(257, u'(') + "f_Dnxh = 1" + QString(257, u')') << 257;
+        QTest::newRow("50 000 groups")
+            << QString(50000, u'(') + "f_Dnxh = 1" + QString(50000, u')') << 257;
+        QTest::newRow("50 000 NOT")
+            << QString("NOT ").repeated(50000) + "f_Dnxh = 1" << 256 * 4 + 1;
+        QTest::newRow("NOT and groups")
+            << QString("NOT (").repeated(25000) + "f_Dnxh = 1" + QString(25000, u')')
+            << 128 * 5 + 1;
+    }
+    void nestingBeyondTheLimit() {
+        QFETCH(QString, filter);
+        QFETCH(int, position);
+        const Table t = testing::sampleTable();
+        try {
+            FilterExpression::parse(filter, t.fields());
+            QFAIL("the text was accepted");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(),
+                     QString("过滤条件，第 %1 个字符：括号和 NOT 的嵌套超过 256 层").arg(position));
+        }
+    }
+
+    // Chains of AND and OR have no length limit: 100 000 terms parse and evaluate.
+    void longChains_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("rows");
+        QStringList unequal, equal, values;
+        for (int k = 1000; k < 101000; ++k) {
+            unequal << QString("f_Dnxh <> %1").arg(k);
+            equal << QString("f_Dnxh = %1").arg(k);
+            values << QString("店%1").arg(k);
+        }
+        QTest::newRow("AND of 100 000 comparisons")
+            << unequal.join(" and ") + " and f_Dnxh <> 2" << QList<int>{0, 2, 4, 5};
+        QTest::newRow("OR of 100 000 comparisons")
+            << equal.join(" OR ") + " OR f_Dnxh = 3" << QList<int>{2};
+        QTest::newRow("AND of 100 000 groups")
+            << "(" + unequal.join(") and (") + ") and (f_Dnxh <> 2)" << QList<int>{0, 2, 4, 5};
+        QTest::newRow("NOT IN 100 000 values")
+            << FilterExpression::notInText("f_Bmmc", values + QStringList{"分店"})
+            << QList<int>{0, 1, 4, 5};
+    }
+    void longChains() {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, rows);
+        const Table t = testing::sampleTable();
+        QCOMPARE(passingRows(FilterExpression::parse(filter, t.fields()), t), rows);
+    }
+
+    // What the filter dialog does for a "部分不等于" condition: the rows matching the pattern
+    // are found, and their values excluded. Naming each distinct value once in one NOT IN list
+    // must select the same rows as one inequality per matching row (how the exclusion reads),
+    // with nulls, letter case, empty texts and quotes treated as the comparisons treat them.
+    void exclusionMatchesOneInequalityPerRow_data() {
+        QTest::addColumn<QVariantList>("values"); // f_Bmmc of each row; QVariant() is null
+        QTest::addColumn<QString>("pattern");     // the value of the 部分不等于 condition
+        QTest::addColumn<QList<int>>("rows");     // rows the filter leaves
+        const QVariant null;
+        QTest::newRow("repeated values")
+            << QVariantList{"总店一", "分店", "总店一", "总店二", "总店一"} << "总店"
+            << QList<int>{1};
+        QTest::newRow("letter case")
+            << QVariantList{"Abc", "abc", "xABCx", "xyz", "ABC"} << "abc" << QList<int>{3};
+        QTest::newRow("nulls") << QVariantList{null, "总店", "x", null} << "总店" << QList<int>{2};
+        QTest::newRow("empty texts")
+            << QVariantList{"", "a", "", "b"} << "a" << QList<int>{0, 2, 3};
+        QTest::newRow("empty pattern matches everything")
+            << QVariantList{"", "a", null} << "" << QList<int>{};
+        QTest::newRow("quotes") << QVariantList{"it's", "its", "it''s"} << "'" << QList<int>{1};
+        QTest::newRow("trailing blank") << QVariantList{"a ", "a", "a  "} << "a " << QList<int>{1};
+        QTest::newRow("no row matches") << QVariantList{"a", null, "b"} << "z" << QList<int>{0, 2};
+    }
+    void exclusionMatchesOneInequalityPerRow() {
+        QFETCH(QVariantList, values);
+        QFETCH(QString, pattern);
+        QFETCH(QList<int>, rows);
+        Table table({{"f_Bmmc", "部门名称", FieldType::String, 50}});
+        for (const QVariant& v : values)
+            table.appendRow({v});
+        MemTable data;
+        data.setData(table);
+        // The condition as the composer leaves it in a filter, and the pattern it remembers.
+        const QString composed = "( f_Bmmc<>'temp@temp@temp' )";
+        const QString notLike = "f_Bmmc LIKE '%" + QString(pattern).replace("'", "''") + "%'";
+        data.setFilterText(notLike);
+        data.setFiltered(true);
+        QStringList inequalities;
+        for (data.first(); !data.eof(); data.next())
+            inequalities << "f_Bmmc<>'" + data.fieldText(u"f_Bmmc").replace("'", "''") + "'";
+        const QStringList distinct = distinctFieldTexts(data, u"f_Bmmc");
+        auto rowsOf = [&table](const QString& filter) {
+            return passingRows(FilterExpression::parse(filter, table.fields()), table);
+        };
+        const QList<int> perRow =
+            rowsOf(inequalities.isEmpty() ? composed
+                                          : composed + " and (" + inequalities.join(" and ") + ")");
+        const QList<int> asList =
+            rowsOf(distinct.isEmpty() ? composed
+                                      : composed + " and (" +
+                                            FilterExpression::notInText("f_Bmmc", distinct) + ")");
+        QCOMPARE(asList, perRow);
+        QCOMPARE(asList, rows);
     }
 
     // Rows are kept in 64-row words: rows on either side of a word boundary, and a last

@@ -208,7 +208,9 @@ private Q_SLOTS:
         TAdvDBGridEh grid;
         addColumns(grid);
         RecordsetDataset ds;
-        ds.setRecordset(receipts());
+        std::shared_ptr<Recordset> rows = receipts();
+        rows->appendRow({"03", "总店一", 1.0}); // a value carried by two rows
+        ds.setRecordset(rows);
         grid.setDataSet(&ds);
         ui::ScriptedModalRunner runner;
         ui::ScopedModalRunner scope(runner);
@@ -225,9 +227,8 @@ private Q_SLOTS:
             QTest::mouseClick(dialog.findChild<QWidget*>("btnOK"), Qt::LeftButton);
         });
         QVERIFY(grid.FilterDialog("已勾兑验收单明细查询过滤", QString(), false));
-        // The rows matching the pattern are excluded by value, one inequality each.
-        QVERIFY2(ds.filterText().endsWith(" and (f_Bmmc<>'总店一' and f_Bmmc<>'总店二' and "
-                                          "f_Bmmc<>'总店三')"),
+        // The rows matching the pattern are excluded by value, each value named once.
+        QVERIFY2(ds.filterText().endsWith(" and (f_Bmmc NOT IN ('总店一', '总店二', '总店三'))"),
                  qPrintable(ds.filterText()));
         QVERIFY(ds.isFiltered());
         QCOMPARE(ds.recordCount(), 1);
@@ -241,7 +242,7 @@ private Q_SLOTS:
             QTest::mouseClick(dialog.findChild<QWidget*>("btnOK"), Qt::LeftButton);
         });
         QVERIFY(grid.FilterDialog("已勾兑验收单明细查询过滤", QString(), false));
-        QCOMPARE(ds.recordCount(), 4);
+        QCOMPARE(ds.recordCount(), 5);
 
         // A filter the data cannot take is reported in an error box and answers false.
         RecordsetDataset none;

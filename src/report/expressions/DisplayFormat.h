@@ -8,11 +8,14 @@
 //   bits 24-27 the category (text, number, date, time, Boolean).
 // The format string is the pattern of the "custom" index of each category.
 //
-// All the runtime format routines the engine relies on live here, in one place:
-// the float pattern formatter ("####0.00", "#,##0.", sections, scientific form), the
-// date-time pattern formatter (with the Chinese month and weekday names of our locale),
-// the fixed and grouped notations of number indexes 1 and 3, and the plain conversion
-// used as the fallback whenever a value does not fit its format.
+// Every formatting routine the engine uses is reached from here: the
+// date-time pattern formatter (with the Chinese month and weekday names of our locale), the
+// plain conversion used as the fallback whenever a value does not fit its format, and, for
+// numbers, the float patterns ("####0.00", "#,##0.", sections, scientific form) and the
+// fixed and grouped notations of number indexes 1 and 3 of the shared decimal formatter,
+// which the grid prints with as well.
+#include "data/DecimalFormat.h"
+
 #include <QChar>
 #include <QDateTime>
 #include <QString>
@@ -66,14 +69,22 @@ public:
     // Float pattern formatting: up to three sections ("pos;neg;zero"), "0" and "#" digit
     // placeholders, "." decimal point (printed as `separator`), "," grouping, "E+00"
     // scientific form, quoted literals. An empty pattern gives the general form.
-    static QString formatFloat(const QString& pattern, double value, QChar separator = u'.');
+    static QString formatFloat(const QString& pattern, double value, QChar separator = u'.') {
+        return DecimalFormat::format(pattern, value, separator);
+    }
     static void appendFloat(QString& out, const QString& pattern, double value,
-                            QChar separator = u'.');
+                            QChar separator = u'.') {
+        DecimalFormat::append(out, pattern, value, separator);
+    }
     // Fixed notation (number index 1) and grouped notation (index 3): the given decimals,
-    // at least one integer digit, scientific form beyond 15 significant digits.
-    static QString formatFixed(double value, int decimals, bool grouping, QChar separator = u'.');
+    // at least one integer digit, scientific form beyond 15 integer digits.
+    static QString formatFixed(double value, int decimals, bool grouping, QChar separator = u'.') {
+        return DecimalFormat::fixed(value, decimals, grouping, separator);
+    }
     // Shortest general form with at most 15 significant digits ("1234.5", "0.1", "1E20").
-    static QString formatGeneral(double value, QChar separator = u'.');
+    static QString formatGeneral(double value, QChar separator = u'.') {
+        return DecimalFormat::general(value, separator);
+    }
 
     // Date-time pattern formatting; `dateSeparator` is what "/" prints.
     static QString formatDateTime(const QString& pattern, const QDateTime& value,
