@@ -3,7 +3,7 @@
 // formats - which must all give the same text.
 #include "data/DecimalFormat.h"
 #include "grid/NumberText.h"
-#include "report/DisplayFormat.h"
+#include "report/expressions/DisplayFormat.h"
 
 #include <QtTest>
 
