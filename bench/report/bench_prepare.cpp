@@ -9,14 +9,17 @@
 //   cmake --build build-bench --target bench_prepare
 //   build-bench/bench/report/bench_prepare [rows ...]
 //
-// Drawing every prepared page to a 96-dpi image (prepare + draw) is measured next to
-// preparation once the page renderer exists: see drawPages below.
+// Next to preparation alone, prepare + draw: every prepared page drawn to a 96-dpi image.
 #include "data/MemTable.h"
 #include "query/templates/TRMQueryTemplates.h"
 #include "report/TRMReport.h"
 #include "report/expressions/TRMVariables.h"
 #include "report/model/TRMDBDataSet.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/model/TRMPage.h"
+#include "report/render/TRMPageImage.h"
+#include "report/render/TRMPageRenderer.h"
+#include "report/streams/TRMPreparedReport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -141,10 +144,29 @@ Timing prepareRuns(TRMReport& report) {
     return t;
 }
 
-// Prepare + draw: every prepared page drawn to a 96-dpi image by the page renderer, timed
-// like prepareRuns. The renderer is not part of the engine yet; this stays empty until it is.
-Timing drawPages(TRMReport&) {
-    return {};
+// Prepare + draw: the report prepared, then every prepared page unpacked and drawn to a
+// 96-dpi image by the page renderer, timed like prepareRuns.
+Timing drawPages(TRMReport& report) {
+    Timing t;
+    TRMPageRenderer renderer;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const double cpu = threadCpuSeconds();
+        if (!report.PreparePages())
+            std::fprintf(stderr, "preparation made no pages\n");
+        const TRMEMFPages& pages = *report.EMFPages();
+        for (int i = 0; i < pages.Count(); ++i) {
+            const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, i);
+            renderPageImage(renderer, pages, i, *page, 96.0);
+        }
+        t.cpu.append(threadCpuSeconds() - cpu);
+        t.seconds.append(timer.nsecsElapsed() / 1e9);
+        t.pages = pages.Count();
+    }
+    std::sort(t.seconds.begin(), t.seconds.end());
+    std::sort(t.cpu.begin(), t.cpu.end());
+    return t;
 }
 
 void printLine(const char* what, const char* clock, int rows, int pages, const QList<double>& s) {
@@ -169,6 +191,7 @@ void benchmarkRows(int rows) {
     cdsPrint->setFieldDefs(detailFields());
     cdsPrint->createDataSet();
     fillRows(*cdsPrint, rows);
+    std::printf("%-17s %6d rows peak RSS %ld MiB\n", "data loaded", rows, peakRssMiB());
     auto* adapter = new TRMDBDataSet(&form);
     adapter->setObjectName(QStringLiteral("RMDBDataSet1"));
     adapter->setDataSet(cdsPrint);
@@ -179,6 +202,14 @@ void benchmarkRows(int rows) {
     TRMVariables::global().SetVariable(QStringLiteral("cxrq"), QStringLiteral("20250320"));
 
     print("prepare", rows, prepareRuns(*report));
+    std::printf("%-17s %6d rows peak RSS %ld MiB\n", "after prepare", rows, peakRssMiB());
+    qint64 streamBytes = 0, packedBytes = 0;
+    for (int i = 0; i < report->EMFPages()->Count(); ++i) {
+        streamBytes += report->EMFPages()->page(i).streamSize();
+        packedBytes += report->EMFPages()->page(i).packedSize();
+    }
+    std::printf("%-17s %6d rows view streams %.1f MiB, held packed in %.1f MiB\n", "pages", rows,
+                streamBytes / 1048576.0, packedBytes / 1048576.0);
     print("prepare+draw", rows, drawPages(*report));
     std::printf("%-17s %6d rows peak RSS %ld MiB\n", "memory", rows, peakRssMiB());
 }

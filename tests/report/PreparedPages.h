@@ -41,7 +41,7 @@ inline void addPreparedPage(report::TRMReportDesign& report,
     record.TopMargin = record.BottomMargin = 15000;
     record.Geometry =
         QRect(0, 0, int(paperWidth * 96.0 / 25400.0), int(paperHeight * 96.0 / 25400.0));
-    record.Stream = report::TRMPreparedReport::writePageStream(design.views());
+    record.setStream(report::TRMPreparedReport::writePageStream(design.views()));
     report.EMFPages()->append(record);
 }
 

@@ -687,7 +687,7 @@ void tst_PageRenderer::preparedPage() {
     QList<TRMView*> views{band.get(), memo.get()};
     memo->Memo1 = QStringList{"printed value"};
     TRMEMFPage page;
-    page.Stream = TRMPreparedReport::writePageStream(views);
+    page.setStream(TRMPreparedReport::writePageStream(views));
     page.BackgroundIndex = 0;
     pages.append(page);
     const std::unique_ptr<TRMPage> unpacked = TRMPreparedReport::unpackPage(pages, 0);

@@ -662,7 +662,7 @@ void tst_Streams::preparedPageRoundTrip() {
     design.addView(pic);
     TRMEMFPages pages;
     TRMEMFPage rec;
-    rec.Stream = TRMPreparedReport::writePageStream(design.views());
+    rec.setStream(TRMPreparedReport::writePageStream(design.views()));
     pages.append(rec);
     std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, 0);
     QCOMPARE(page->views().size(), 2);
@@ -693,7 +693,7 @@ void tst_Streams::preparedFileRoundTrip() {
         p.TopMargin = 2000;
         p.RightMargin = 3000;
         p.BottomMargin = 4000;
-        p.Stream = TRMPreparedReport::writePageStream(design.views());
+        p.setStream(TRMPreparedReport::writePageStream(design.views()));
         report.EMFPages()->append(p);
     }
     report.EMFPages()->Backgrounds.append({1, 2, 3, 4, {gkBitmap, QByteArray("BMdata")}});
@@ -712,7 +712,7 @@ void tst_Streams::preparedFileRoundTrip() {
         QCOMPARE(b.PaperCode, a.PaperCode);
         QCOMPARE(b.PaperSource, a.PaperSource);
         QCOMPARE(b.BottomMargin, a.BottomMargin);
-        QCOMPARE(b.Stream, a.Stream);
+        QCOMPARE(b.stream(), a.stream());
     }
     QCOMPARE(copy.EMFPages()->Backgrounds, report.EMFPages()->Backgrounds);
     QCOMPARE(copy.PrinterName, QStringLiteral("Virtual Printer"));
@@ -724,7 +724,7 @@ void tst_Streams::preparedFileRoundTrip() {
 void tst_Streams::preparedFileRefusals() {
     TRMReport report;
     TRMEMFPage p;
-    p.Stream = QByteArray(1, char(43));
+    p.setStream(QByteArray(1, char(43)));
     report.EMFPages()->append(p);
     const QByteArray good = report.SavePreparedReport();
 
@@ -904,7 +904,7 @@ void tst_Streams::outsideValuesAreReadErrors() {
     TRMReport report;
     report.addPage()->addView(new TRMMemoView);
     TRMEMFPage kept;
-    kept.Stream = QByteArray(1, char(43));
+    kept.setStream(QByteArray(1, char(43)));
     report.EMFPages()->append(kept);
     QVERIFY(!(prepared ? report.LoadPreparedReport(bytes) : report.ReadTemplate(bytes)));
     QVERIFY2(report.lastLoadError().startsWith(where), qPrintable(report.lastLoadError()));

@@ -9,6 +9,7 @@
 #include "report/model/TRMReportDesign.h"
 #include "report/model/TRMView.h"
 #include "report/progress/TRMProgress.h"
+#include "report/render/TRMPageImage.h"
 #include "report/render/TRMPageRenderer.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/MessageBox.h"
@@ -33,10 +34,7 @@ private:
 // The page's text lines: the page drawn once onto a device that keeps nothing.
 void reportTextLines(TRMExportRun& run, TRMExportFilter& filter) {
     const TRMEMFPage& record = run.pages->page(run.pageIndex);
-    const auto pixels = [](qint32 thousandthsOfMm) {
-        return std::max(1, int(thousandthsOfMm / 1000.0 / 25.4 * 96.0));
-    };
-    TRMNullPaintDevice device(QSize(pixels(record.PaperWidth), pixels(record.PaperHeight)));
+    TRMNullPaintDevice device(pagePixels(record, 96.0));
     QPainter painter(&device);
     TextLinesToFilter receiver(filter);
     run.renderer->drawPage(painter, *run.page, run.pages, record.BackgroundIndex, QSizeF(1, 1),

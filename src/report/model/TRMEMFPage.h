@@ -1,6 +1,10 @@
 #pragma once
 // One prepared page: paper, margins, geometry, background, the design page it came from,
 // and the byte stream of its finished views (a version byte, then view records).
+//
+// While a report is held in memory the view stream is kept packed: a page of a detail list
+// holds some 90 KB of view records that pack to a tenth of that, and a report of thousands of
+// pages is held whole. The stream is unpacked when a page is drawn, continued or saved.
 #include <QByteArray>
 #include <QRect>
 
@@ -17,8 +21,18 @@ struct TRMEMFPage {
     int BackgroundIndex = 255; // 255: none
     int DesignPageIndex = 0;
     bool Visible = true;
-    QByteArray Stream;
+
+    QByteArray stream() const;
+    void setStream(const QByteArray& bytes);
+    bool hasStream() const { return m_streamSize > 0; }
+    qsizetype streamSize() const { return m_streamSize; }
+    qsizetype packedSize() const { return m_packed.size(); }
+
     friend bool operator==(const TRMEMFPage&, const TRMEMFPage&) = default;
+
+private:
+    QByteArray m_packed;
+    qsizetype m_streamSize = 0;
 };
 
 } // namespace kestrane::report

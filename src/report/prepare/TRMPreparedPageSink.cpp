@@ -83,10 +83,9 @@ void TRMPreparedPageSink::closeTarget() {
     if (m_target < 0)
         return;
     if (m_keepViews) {
-        QByteArray stream = m_writer.take();
+        const QByteArray stream = m_writer.take();
         m_lastPageBytes = stream.size();
-        stream.squeeze();
-        m_pages.page(m_target).Stream = std::move(stream);
+        m_pages.page(m_target).setStream(stream);
     }
     m_target = -1;
 }
@@ -97,13 +96,14 @@ void TRMPreparedPageSink::openTarget(int index) {
         return;
     // Views written later to a page continue its stream: positions inside view records
     // count from the stream's first byte, so the stream is continued, never restarted.
-    QByteArray& stream = m_pages.page(index).Stream;
-    if (stream.isEmpty()) {
+    TRMEMFPage& page = m_pages.page(index);
+    if (!page.hasStream()) {
         // Pages of a report are alike: room for a little more than the last one took.
         m_writer.reserve(m_lastPageBytes + m_lastPageBytes / 8);
         m_writer.u8(uint8_t(TRMPreparedReport::kVersion));
     } else {
-        m_writer.bytes(std::exchange(stream, QByteArray()));
+        m_writer.bytes(page.stream());
+        page.setStream({});
     }
 }
 

@@ -115,7 +115,7 @@ QByteArray TRMPreparedReport::writeFile(const TRMEMFPages& pages, const QString&
         w.i32(p.TopMargin);
         w.i32(p.RightMargin);
         w.i32(p.BottomMargin);
-        w.bytes(p.Stream);
+        w.bytes(p.stream());
         w.patchI32(at, int32_t(w.pos()));
     }
     return w.take();
@@ -206,15 +206,14 @@ TRMPreparedReport::Result TRMPreparedReport::readFile(const QByteArray& bytes, T
             }
             if (r.pos() > end)
                 r.failAt(at, QStringLiteral("page record runs past its end position %1").arg(end));
-            p.Stream = r.bytes(end - r.pos(), "page stream");
+            const QByteArray stream = r.bytes(end - r.pos(), "page stream");
             const QString what = QStringLiteral("prepared page %1").arg(i + 1);
             // Every page stream is checked now, so a damaged file is refused whole rather
             // than failing later in the preview; pages in the old unit are kept converted,
             // in the current layout.
             TRMPage check;
-            readPageViews(p.Stream, check, what, v < 39);
-            if (v < 39)
-                p.Stream = writePageStream(check.views());
+            readPageViews(stream, check, what, v < 39);
+            p.setStream(v < 39 ? writePageStream(check.views()) : stream);
             p.Geometry = QRect(0, 0, int(std::lround(p.PaperWidth * 96.0 / 25400.0)),
                                int(std::lround(p.PaperHeight * 96.0 / 25400.0)));
             read.append(p);
@@ -248,7 +247,7 @@ std::unique_ptr<TRMPage> TRMPreparedReport::unpackPage(const TRMEMFPages& pages,
     page->RightMargin = p.RightMargin;
     page->BottomMargin = p.BottomMargin;
     page->Visible = p.Visible;
-    TRMPreparedReport::readPageStream(p.Stream, *page,
+    TRMPreparedReport::readPageStream(p.stream(), *page,
                                       QStringLiteral("prepared page %1").arg(index + 1));
     return page;
 }
