@@ -1,11 +1,17 @@
 #include "BatchOptions.h"
 
+#include "query/QueryStatementBuilder.h"
+
 #include <QCommandLineParser>
 #include <cstdio>
 
 namespace kestrane::batch {
 
 namespace {
+
+using query::kQueryViewCount;
+using query::QueryStatementBuilder;
+using query::QueryView;
 
 bool parseDate(const QString& text, QDate& date) {
     date = QDate::fromString(text, QStringLiteral("yyyyMMdd"));
@@ -38,9 +44,12 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         "Exits with status 2 and the message text when the screen showed an error or the\n"
         "condition dialog refused a row."));
     parser.addHelpOption();
+    QStringList viewNames;
+    for (int v = 0; v < kQueryViewCount; ++v)
+        viewNames.append(QueryStatementBuilder::viewName(QueryView(v)));
     const QCommandLineOption view(
         {"v", "view"},
-        "View: 单据汇总, 厂商汇总, 部门汇总, 商品汇总, 提交单汇总 or 明细 (default 明细).", "name");
+        QStringLiteral("View: %1 (default %2).").arg(viewNames.join(u", "), options.view), "name");
     const QCommandLineOption from("from", "Start date YYYYMMDD (default: first of the month).",
                                   "date");
     const QCommandLineOption to("to", "End date YYYYMMDD (default: today).", "date");

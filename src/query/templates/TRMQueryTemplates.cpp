@@ -1,5 +1,6 @@
 #include "query/templates/TRMQueryTemplates.h"
 
+#include "query/QueryStatementBuilder.h"
 #include "report/TRMReport.h"
 #include "report/expressions/DisplayFormat.h"
 #include "report/model/TRMBandView.h"
@@ -12,6 +13,9 @@
 namespace kestrane::report {
 
 namespace {
+
+using query::QueryStatementBuilder;
+using query::QueryView;
 
 struct Column {
     const char* field;
@@ -59,15 +63,17 @@ const Column kBill[] = {{"f_Hsdwh", u"核算单位号", 20},   {"f_Hsdwmc", u"�
                         {"f_Gdrbm", u"勾兑人编码", 8},    {"f_Gdrmc", u"勾兑人名称", 8}};
 
 struct View {
-    const char16_t* name;
+    QueryView view;
     const Column* columns;
     int count;
 };
 
-const View kViews[] = {
-    {u"单据汇总", kBill1, int(std::size(kBill1))},   {u"厂商汇总", kBill2, int(std::size(kBill2))},
-    {u"部门汇总", kBill3, int(std::size(kBill3))},   {u"商品汇总", kBill4, int(std::size(kBill4))},
-    {u"提交单汇总", kBill5, int(std::size(kBill5))}, {u"明细", kBill, int(std::size(kBill))}};
+const View kViews[] = {{QueryView::Documents, kBill1, int(std::size(kBill1))},
+                       {QueryView::Suppliers, kBill2, int(std::size(kBill2))},
+                       {QueryView::Departments, kBill3, int(std::size(kBill3))},
+                       {QueryView::Items, kBill4, int(std::size(kBill4))},
+                       {QueryView::Submissions, kBill5, int(std::size(kBill5))},
+                       {QueryView::Details, kBill, int(std::size(kBill))}};
 
 constexpr int kRowHeight = 20;
 constexpr double kPixelsPerMm = 96.0 / 25.4;
@@ -136,7 +142,7 @@ void setAmountFormat(TRMMemoView& memo) {
 
 const View* findView(const QString& name) {
     for (const View& v : kViews)
-        if (name == QString::fromUtf16(v.name))
+        if (name == QueryStatementBuilder::viewName(v.view))
             return &v;
     return nullptr;
 }
@@ -146,7 +152,7 @@ const View* findView(const QString& name) {
 QStringList TRMQueryTemplates::viewNames() {
     QStringList names;
     for (const View& v : kViews)
-        names.append(QString::fromUtf16(v.name));
+        names.append(QueryStatementBuilder::viewName(v.view));
     return names;
 }
 
