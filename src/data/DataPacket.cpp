@@ -17,6 +17,13 @@ constexpr uint8_t flagVisible = 0x1;
 constexpr uint8_t flagCalculated = 0x2;
 constexpr bool littleEndian = std::endian::native == std::endian::little;
 
+// A copy of n bytes that is also well defined for n = 0, where an empty column's buffer may
+// be a null pointer.
+void copyBytes(void* to, const void* from, std::size_t n) {
+    if (n > 0)
+        std::memcpy(to, from, n);
+}
+
 // ---- writing ------------------------------------------------------------------------------
 
 // Writes into a QByteArray sized once for the whole packet (a buffer of a few hundred
@@ -30,7 +37,7 @@ public:
         m_at += n;
         return p;
     }
-    void bytes(const void* p, std::size_t n) { std::memcpy(take(n), p, n); }
+    void bytes(const void* p, std::size_t n) { copyBytes(take(n), p, n); }
     void u8(uint8_t v) { *take(1) = char(v); }
     void u16(uint16_t v) { put(take(2), v, 2); }
     void u32(uint32_t v) { put(take(4), v, 4); }
@@ -39,7 +46,7 @@ public:
         u32(uint32_t(t.size()));
         char* p = take(std::size_t(t.size()) * 2);
         if constexpr (littleEndian) {
-            std::memcpy(p, t.utf16(), std::size_t(t.size()) * 2);
+            copyBytes(p, t.utf16(), std::size_t(t.size()) * 2);
         } else {
             for (qsizetype i = 0; i < t.size(); ++i)
                 put(p + 2 * i, t[i].unicode(), 2);
@@ -120,7 +127,7 @@ void writeNullBitmap(Writer& w, const uint64_t* nulls, const RowList& rows) {
     char* out = w.take(bytes);
     if (!rows.rows && littleEndian) {
         // Bits beyond the last row are never set in a table's bitmap.
-        std::memcpy(out, nulls, bytes);
+        copyBytes(out, nulls, bytes);
         return;
     }
     std::memset(out, 0, bytes);
@@ -133,7 +140,7 @@ void writeNullBitmap(Writer& w, const uint64_t* nulls, const RowList& rows) {
 template <typename T> void writeFixed(Writer& w, const T* values, const RowList& rows) {
     char* out = w.take(rows.n * 8);
     if (!rows.rows && littleEndian) {
-        std::memcpy(out, values, rows.n * 8);
+        copyBytes(out, values, rows.n * 8);
         return;
     }
     for (std::size_t i = 0; i < rows.n; ++i) {
@@ -373,7 +380,7 @@ void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_
              QStringLiteral("null bitmap%1 has bits set beyond the last row").arg(where));
     col.nulls.assign((std::size_t(rows) + 63) / 64, 0);
     if constexpr (littleEndian) {
-        std::memcpy(col.nulls.data(), m_data + m_pos, bitmapBytes);
+        copyBytes(col.nulls.data(), m_data + m_pos, bitmapBytes);
     } else {
         for (std::size_t i = 0; i < bitmapBytes; ++i)
             col.nulls[i >> 3] |= uint64_t(m_data[m_pos + i]) << ((i & 7) * 8);
@@ -396,7 +403,7 @@ void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_
         valuesNeed(uint64_t(rows) * 8, "values");
         col.i64.resize(rows);
         if constexpr (littleEndian) {
-            std::memcpy(col.i64.data(), m_data + m_pos, std::size_t(rows) * 8);
+            copyBytes(col.i64.data(), m_data + m_pos, std::size_t(rows) * 8);
         } else {
             for (uint32_t r = 0; r < rows; ++r)
                 col.i64[r] = int64_t(u64At(m_pos + std::size_t(r) * 8));
@@ -407,7 +414,7 @@ void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_
         valuesNeed(uint64_t(rows) * 8, "values");
         col.f64.resize(rows);
         if constexpr (littleEndian) {
-            std::memcpy(col.f64.data(), m_data + m_pos, std::size_t(rows) * 8);
+            copyBytes(col.f64.data(), m_data + m_pos, std::size_t(rows) * 8);
         } else {
             for (uint32_t r = 0; r < rows; ++r) {
                 const uint64_t bits = u64At(m_pos + std::size_t(r) * 8);
@@ -459,7 +466,7 @@ void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_
             for (uint32_t r = 0; r < rows; ++r)
                 dst[r] = uint32_t(src[2 * r]) | (uint32_t(src[2 * r + 1]) << 8);
         } else if (littleEndian) {
-            std::memcpy(dst, src, std::size_t(rows) * 4);
+            copyBytes(dst, src, std::size_t(rows) * 4);
         } else {
             for (uint32_t r = 0; r < rows; ++r)
                 dst[r] = uint32_t(src[4 * r]) | (uint32_t(src[4 * r + 1]) << 8) |
