@@ -103,6 +103,11 @@ private Q_SLOTS:
         if (soffice.isEmpty())
             QSKIP("LibreOffice (soffice) is not installed; the outside check needs it");
         QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("office")));
+        // Set KESTRANE_KEEP_EXPORTS to look at the files afterwards.
+        if (!qEnvironmentVariableIsEmpty("KESTRANE_KEEP_EXPORTS")) {
+            dir.setAutoRemove(false);
+            qInfo("exports kept in %s", qPrintable(dir.path()));
+        }
     }
 
     void outsideReadersAgree_data() {

@@ -216,6 +216,8 @@ private Q_SLOTS:
         QTest::newRow("letters") << "a";
         QTest::newRow("two hyphens") << "1-2-3";
         QTest::newRow("trailing letter") << "5-7x";
+        QTest::newRow("good piece, then a bad one") << "2,x";
+        QTest::newRow("semicolon after good pieces") << "1,3;4";
         QTest::newRow("names no page") << "7-5";
     }
     void pageListOfOtherFormIsRefused() {
