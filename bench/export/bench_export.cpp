@@ -3,11 +3,14 @@
 //
 // The report is a plain grid print of the detail view: a landscape page whose master data
 // band holds one framed memo per result field, over generated receipt lines (100 000 by
-// default). It is prepared once; then, five times, alternating: the workbook export (driver,
-// filter and writer), the writer alone storing the same workbook again, and the delimited-text
-// export. Printed: pages, minimum, median and maximum seconds of each, pages per second at
-// the median, the filter's share (export median / writer median), and the peak resident
-// memory after preparing and at the end.
+// default). It is prepared once; then, five times, alternating: the export driver alone (a
+// filter that keeps nothing: unpacking and handing over every object of every page), the
+// workbook export (driver, filter and writer), the writer alone storing the same workbook
+// again, and the delimited-text export (which also lays out every text to capture its lines).
+// Printed: pages, minimum, median and maximum of the wall-clock seconds and of the thread's
+// processor seconds of each, pages per second at the median, the export's time against the
+// writer's (medians), and the peak resident memory after preparing and at the end. On a
+// machine shared with other work the processor time is the figure to compare.
 //
 //   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build-bench --target bench_export
@@ -33,7 +36,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
+#include <utility>
 
 using namespace kestrane;
 using namespace kestrane::report;
@@ -42,6 +47,12 @@ namespace {
 
 constexpr int kRuns = 5;
 constexpr int kRowHeight = 20;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
 
 long peakRssMiB() {
     rusage usage{};
@@ -138,9 +149,20 @@ void buildGridTemplate(TRMReport& report) {
 }
 
 struct Figures {
-    QList<double> seconds;
-    void sort() { std::sort(seconds.begin(), seconds.end()); }
+    QList<double> seconds; // wall clock
+    QList<double> cpu;     // the thread's processor time
+    void sort() {
+        std::sort(seconds.begin(), seconds.end());
+        std::sort(cpu.begin(), cpu.end());
+    }
     double median() const { return seconds[seconds.size() / 2]; }
+    double cpuMedian() const { return cpu[cpu.size() / 2]; }
+};
+
+// A filter that keeps nothing: what the driver costs by itself.
+class NullFilter : public TRMExportFilter {
+public:
+    bool readsTextLines() const override { return false; }
 };
 
 // The workbook export that also stores its finished workbook a second time with the writer
@@ -158,22 +180,32 @@ protected:
             qFatal("cannot write %s", qPrintable(writerFile));
         QElapsedTimer timer;
         timer.start();
+        const double cpu = threadCpuSeconds();
         xls::TqelExcelWriter().Write(workbook, again);
+        writerAlone->cpu.append(threadCpuSeconds() - cpu);
         writerAlone->seconds.append(timer.nsecsElapsed() / 1e9);
     }
 };
 
-template <class Run> double timed(Run run) {
+// Wall-clock and processor seconds of one run.
+template <class Run> std::pair<double, double> timed(Run run) {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = threadCpuSeconds();
     if (!run())
         qFatal("export failed");
-    return timer.nsecsElapsed() / 1e9;
+    return {timer.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
+}
+
+void printLine(const char* what, const char* clock, int pages, const QList<double>& s) {
+    const double median = s[s.size() / 2];
+    std::printf("%-18s %-4s %5d pages  min %7.3f s  median %7.3f s  max %7.3f s  %7.0f pages/s\n",
+                what, clock, pages, s.first(), median, s.last(), pages / median);
 }
 
 void print(const char* what, int pages, const Figures& f) {
-    std::printf("%-22s %5d pages  min %7.3f s  median %7.3f s  max %7.3f s  %7.0f pages/s\n", what,
-                pages, f.seconds.first(), f.median(), f.seconds.last(), pages / f.median());
+    printLine(what, "wall", pages, f.seconds);
+    printLine(what, "cpu", pages, f.cpu);
 }
 
 } // namespace
@@ -207,7 +239,9 @@ int main(int argc, char** argv) {
                 peakRssMiB());
 
     QTemporaryDir dir;
-    Figures xls, writer, csv;
+    Figures driver, xls, writer, csv;
+    NullFilter nullFilter;
+    nullFilter.ShowDialog = false;
     TimedXLSExport xlsFilter;
     xlsFilter.ShowDialog = false;
     xlsFilter.ShowAfterExport = false;
@@ -216,21 +250,27 @@ int main(int argc, char** argv) {
     TRMCSVExport csvFilter;
     csvFilter.ShowDialog = false;
     for (int run = 0; run < kRuns; ++run) {
+        const auto d = timed([&] { return report->ExportTo(&nullFilter, dir.filePath("null")); });
+        driver.seconds.append(d.first);
+        driver.cpu.append(d.second);
         // The export's own time leaves out the second, timed store of its workbook.
-        const double all =
-            timed([&] { return report->ExportTo(&xlsFilter, dir.filePath("out.xls")); });
-        xls.seconds.append(all - writer.seconds.last());
-        csv.seconds.append(
-            timed([&] { return report->ExportTo(&csvFilter, dir.filePath("out.csv")); }));
+        const auto x = timed([&] { return report->ExportTo(&xlsFilter, dir.filePath("out.xls")); });
+        xls.seconds.append(x.first - writer.seconds.last());
+        xls.cpu.append(x.second - writer.cpu.last());
+        const auto c = timed([&] { return report->ExportTo(&csvFilter, dir.filePath("out.csv")); });
+        csv.seconds.append(c.first);
+        csv.cpu.append(c.second);
     }
-    xls.sort();
-    writer.sort();
-    csv.sort();
+    for (Figures* f : {&driver, &xls, &writer, &csv})
+        f->sort();
+    print("driver alone", pages, driver);
     print("xls export (all)", pages, xls);
     print("writer alone", pages, writer);
     print("csv export", pages, csv);
-    std::printf("xls export / writer alone (medians): %.2f; the filter adds %.0f %%\n",
-                xls.median() / writer.median(), (xls.median() / writer.median() - 1) * 100);
+    std::printf("xls export / writer alone, medians: wall %.2f, cpu %.2f\n",
+                xls.median() / writer.median(), xls.cpuMedian() / writer.cpuMedian());
+    std::printf("xls export less the driver, / writer alone, cpu medians: %.2f\n",
+                (xls.cpuMedian() - driver.cpuMedian()) / writer.cpuMedian());
     std::printf("files: xls %lld bytes, csv %lld bytes; peak RSS %ld MiB\n",
                 QFileInfo(dir.filePath("out.xls")).size(),
                 QFileInfo(dir.filePath("out.csv")).size(), peakRssMiB());

@@ -27,6 +27,8 @@ public:
 
     void OnBeginPage(int index, const TRMEMFPage& record) override;
     void OnExportObject(const TRMView& view, QPoint position) override;
+    // The records come from the objects; the lines their texts draw are not needed.
+    bool readsTextLines() const override { return false; }
 
     // The records of the current page, in the page's object order.
     const std::vector<TRMEFDataRec>& records() const { return m_records; }

@@ -14,7 +14,9 @@
 #include <QGuiApplication>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace kestrane::report {
 
@@ -196,18 +198,32 @@ void TRMXLSExport::setRowHeights(xls::TqelXLSWorksheet& sheet) {
 
 void TRMXLSExport::exportRecords(xls::TqelXLSWorksheet& sheet,
                                  const std::vector<PlacedRecord>& placed) {
+    // The records in order of x: those that may lie inside a record start within its width.
+    std::vector<int> byX(placed.size());
+    std::iota(byX.begin(), byX.end(), 0);
+    std::stable_sort(byX.begin(), byX.end(), [&](int a, int b) {
+        return placed[size_t(a)].rec->x < placed[size_t(b)].rec->x;
+    });
     for (size_t i = 0; i < placed.size(); ++i) {
-        // An object that frames a later one (or shares its rectangle) is left out.
-        bool framesLater = false;
-        for (size_t j = i + 1; j < placed.size() && !framesLater; ++j)
-            framesLater = liesInside(*placed[j].rec, *placed[i].rec);
-        if (framesLater)
+        if (framesALaterRecord(placed, byX, i))
             continue;
         if (placed[i].rec->bitmap && ExportImages)
             addPicture(sheet, placed[i]);
         else
             addRange(sheet, placed[i]);
     }
+}
+
+// An object that frames a later one (or shares its rectangle) is left out.
+bool TRMXLSExport::framesALaterRecord(const std::vector<PlacedRecord>& placed,
+                                      const std::vector<int>& byX, size_t i) {
+    const TRMEFDataRec& outer = *placed[i].rec;
+    auto at = std::lower_bound(byX.begin(), byX.end(), outer.x,
+                               [&](int j, int x) { return placed[size_t(j)].rec->x < x; });
+    for (; at != byX.end() && placed[size_t(*at)].rec->x <= outer.x + outer.width; ++at)
+        if (size_t(*at) > i && liesInside(*placed[size_t(*at)].rec, outer))
+            return true;
+    return false;
 }
 
 void TRMXLSExport::addPicture(xls::TqelXLSWorksheet& sheet, const PlacedRecord& placed) {

@@ -76,6 +76,8 @@ private:
     xls::TqelXLSWorksheet& addSheet();
     void setRowHeights(xls::TqelXLSWorksheet& sheet);
     void exportRecords(xls::TqelXLSWorksheet& sheet, const std::vector<PlacedRecord>& placed);
+    static bool framesALaterRecord(const std::vector<PlacedRecord>& placed,
+                                   const std::vector<int>& byX, size_t i);
     void addPicture(xls::TqelXLSWorksheet& sheet, const PlacedRecord& placed);
     void addRange(xls::TqelXLSWorksheet& sheet, const PlacedRecord& placed);
     void endRun();

@@ -164,10 +164,15 @@ private Q_SLOTS:
         QCOMPARE(multi.last().toObject().value("name").toString(),
                  QStringLiteral("Sheet%1").arg(pages));
         // The same cells, whichever way the pages were laid out.
-        int multiCells = 0;
-        for (const QJsonValue& sheet : multi)
+        int multiCells = 0, multiMerged = 0;
+        for (const QJsonValue& sheet : multi) {
             multiCells += sheet.toObject().value("cells").toInt();
+            multiMerged += sheet.toObject().value("merged").toInt();
+        }
         QCOMPARE(single.at(0).toObject().value("cells").toInt(), multiCells);
+        // The title spans the columns below it: merged areas, the same on either layout.
+        QVERIFY(multiMerged >= pages);
+        QCOMPARE(single.at(0).toObject().value("merged").toInt(), multiMerged);
         // What the report printed is in all three files: the title's condition text and a
         // supplier's name (every view but 部门汇总 and 商品汇总 shows suppliers).
         const QJsonArray csvTexts = seen.value("csv").toObject().value("texts").toArray();
