@@ -36,6 +36,20 @@ def container(path):
     return out
 
 
+def picture_counts(data):
+    """OBJ records (pictures) of each worksheet, in sheet order."""
+    counts, pos = [], 0
+    while pos + 4 <= len(data):
+        rid = data[pos] | data[pos + 1] << 8
+        size = data[pos + 2] | data[pos + 3] << 8
+        if rid == 0x0809 and size >= 4 and (data[pos + 6] | data[pos + 7] << 8) == 0x0010:
+            counts.append(0)
+        elif rid == 0x005D and counts:
+            counts[-1] += 1
+        pos += 4 + size
+    return counts
+
+
 def main():
     if sys.argv[1] == "--stream":
         json.dump(container(sys.argv[2]), sys.stdout)
@@ -47,6 +61,7 @@ def main():
     ole = olefile.OleFileIO(path, raise_defects=olefile.DEFECT_INCORRECT)
     out["streams"] = ["/".join(entry) for entry in ole.listdir(streams=True, storages=True)]
     out["workbook_size"] = ole.get_size("Workbook") if ole.exists("Workbook") else -1
+    pictures = picture_counts(ole.openstream("Workbook").read()) if ole.exists("Workbook") else []
     ole.close()
 
     book = xlrd.open_workbook(path, formatting_info=True, on_demand=False)
@@ -93,6 +108,7 @@ def main():
             "colwidths": {str(c): info.width for c, info in sh.colinfo_map.items()},
             "rowheights": {str(r): info.height for r, info in sh.rowinfo_map.items()},
             "pagebreaks": [b[0] for b in sh.horizontal_page_breaks],
+            "pictures": pictures[len(sheets)] if len(sheets) < len(pictures) else 0,
         }
         if with_cells:
             cells = []

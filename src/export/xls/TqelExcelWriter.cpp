@@ -294,12 +294,21 @@ void TqelExcelWriter::Save(const TqelXLSWorkbook& workbook, const QString& path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Error(QStringLiteral("无法创建文件 %1: %2").arg(path, file.errorString()));
-    CompoundFileWriter container(file, QStringLiteral("Workbook"));
-    container.begin();
-    const quint64 size = writeRecords(workbook, file, CompoundFileWriter::StreamOffset);
-    container.finish(size);
+    writeDocument(workbook, file);
     if (!file.commit())
         throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
+}
+
+void TqelExcelWriter::Write(const TqelXLSWorkbook& workbook, QIODevice& device) {
+    prepare(workbook);
+    writeDocument(workbook, device);
+}
+
+void TqelExcelWriter::writeDocument(const TqelXLSWorkbook& workbook, QIODevice& device) {
+    CompoundFileWriter container(device, QStringLiteral("Workbook"));
+    container.begin();
+    const quint64 size = writeRecords(workbook, device, CompoundFileWriter::StreamOffset);
+    container.finish(size);
 }
 
 quint64 TqelExcelWriter::WriteStream(const TqelXLSWorkbook& workbook, QIODevice& device,

@@ -43,6 +43,10 @@ public:
     ~TqelExcelWriter() override;
 
     void Save(const TqelXLSWorkbook& workbook, const QString& path) override;
+    // Writes the whole file (compound document and record stream) into an empty, seekable
+    // device, for callers that own the file being written. The workbook is prepared and
+    // checked before the first byte is written.
+    void Write(const TqelXLSWorkbook& workbook, QIODevice& device);
     // Writes only the record stream, starting at the device's offset `base` (positions inside
     // the stream count from there). Returns the stream's size.
     quint64 WriteStream(const TqelXLSWorkbook& workbook, QIODevice& device, qint64 base = 0);
@@ -80,6 +84,8 @@ private:
     };
 
     quint64 writeRecords(const TqelXLSWorkbook& workbook, QIODevice& device, qint64 base);
+    // The compound document around the record stream; the workbook is prepared.
+    void writeDocument(const TqelXLSWorkbook& workbook, QIODevice& device);
 
     // ---- preparation ----
     void prepare(const TqelXLSWorkbook& workbook);

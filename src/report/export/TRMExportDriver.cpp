@@ -117,7 +117,8 @@ bool TRMExportDriver::exportTo(TRMReportDesign& report, TRMExportFilter& filter,
             filter.OnBeginPage(i, pages.page(i));
             for (const TRMView* view : page->views())
                 filter.OnExportObject(*view, QPoint(view->Left, view->Top));
-            reportTextLines(run, filter);
+            if (filter.readsTextLines())
+                reportTextLines(run, filter);
             filter.OnEndPage();
             run.page = nullptr;
         }

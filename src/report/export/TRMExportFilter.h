@@ -66,6 +66,9 @@ public:
     virtual void OnExportObject(const TRMView& view, QPoint position);
     // A line of text a memo of the page draws.
     virtual void OnText(const TRMTextLine& line);
+    // False for a filter that never reads text lines: the driver then spares drawing each page
+    // to find them.
+    virtual bool readsTextLines() const { return true; }
     virtual void OnEndPage() {}
     virtual void OnEndDoc() {}
     // The file is complete and in place: raises OnAfterExport.
