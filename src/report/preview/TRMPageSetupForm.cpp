@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +68,8 @@ TRMPageSetupForm::TRMPageSetupForm(const TRMPageSettings& settings, QWidget* par
     m_tabs->addTab(makeMarginsTab(), QStringLiteral("页边距(&M)"));
     m_tabs->addTab(makeOtherTab(), QStringLiteral("其它"));
     m_tabs->addTab(makeSourceTab(), QStringLiteral("纸张来源(&P)"));
+    // Every tab's title shows in full.
+    m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 8);
 
     auto* sampleBox = new QGroupBox(QStringLiteral("预览"), this);
     m_sample = new TRMPageSample(sampleBox);

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -115,10 +116,10 @@ TRMReportDesign& TRMPreviewForm::report() const {
 // --- toolbar and menu ----------------------------------------------------------------------------
 
 QToolButton* TRMPreviewForm::addButton(const QString& name, const QString& hint,
-                                       void (TRMPreviewForm::*command)()) {
+                                       void (TRMPreviewForm::*command)(), const QString& text) {
     auto* button = new QToolButton(m_toolBar);
     button->setObjectName(name);
-    button->setText(hint);
+    button->setText(text.isEmpty() ? hint : text);
     button->setToolTip(hint);
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -163,11 +164,13 @@ void TRMPreviewForm::makeToolBar() {
         {"btn100", {TRMZoomMode::Percent, 100}},
         {"btnPageWidth", {TRMZoomMode::PageWidth, 100}},
     };
+    const QString radioTexts[] = {QStringLiteral("整页"), QStringLiteral("100%"),
+                                  QStringLiteral("页宽")};
     const QString radioHints[] = {QStringLiteral("整页"), QStringLiteral("100%"),
                                   QStringLiteral("页面宽度")};
     for (int i = 0; i < 3; ++i) {
         QToolButton* radio =
-            addButton(QString::fromLatin1(radios[i].first), radioHints[i], nullptr);
+            addButton(QString::fromLatin1(radios[i].first), radioHints[i], nullptr, radioTexts[i]);
         radio->setCheckable(true);
         radio->setAutoExclusive(true);
         const TRMZoom zoom = radios[i].second;
@@ -175,15 +178,23 @@ void TRMPreviewForm::makeToolBar() {
     }
 
     group(); // navigation
-    addButton(QStringLiteral("btnFirst"), QStringLiteral("第一页"), nullptr);
-    addButton(QStringLiteral("btnPrev"), QStringLiteral("上一页"), nullptr);
+    const auto arrow = [this](QToolButton* button, QStyle::StandardPixmap icon) {
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    };
+    arrow(addButton(QStringLiteral("btnFirst"), QStringLiteral("第一页"), nullptr),
+          QStyle::SP_MediaSkipBackward);
+    arrow(addButton(QStringLiteral("btnPrev"), QStringLiteral("上一页"), nullptr),
+          QStyle::SP_MediaSeekBackward);
     m_pageEdit = new QLineEdit(m_toolBar);
     m_pageEdit->setObjectName(QStringLiteral("edtPage"));
     m_pageEdit->setFixedWidth(40);
     connect(m_pageEdit, &QLineEdit::returnPressed, this, &TRMPreviewForm::pageTyped);
     m_groups.last() << m_toolBar->addWidget(m_pageEdit);
-    addButton(QStringLiteral("btnNext"), QStringLiteral("下一页"), nullptr);
-    addButton(QStringLiteral("btnLast"), QStringLiteral("最后一页"), nullptr);
+    arrow(addButton(QStringLiteral("btnNext"), QStringLiteral("下一页"), nullptr),
+          QStyle::SP_MediaSeekForward);
+    arrow(addButton(QStringLiteral("btnLast"), QStringLiteral("最后一页"), nullptr),
+          QStyle::SP_MediaSkipForward);
     connect(m_toolBar->findChild<QToolButton*>(QStringLiteral("btnFirst")), &QToolButton::clicked,
             m_preview, &TRMPreview::firstPage);
     connect(m_toolBar->findChild<QToolButton*>(QStringLiteral("btnPrev")), &QToolButton::clicked,
@@ -194,26 +205,31 @@ void TRMPreviewForm::makeToolBar() {
             m_preview, &TRMPreview::lastPage);
 
     group(); // find
-    QToolButton* find = addButton(QStringLiteral("btnFind"), QStringLiteral("查找文本"), nullptr);
+    QToolButton* find = addButton(QStringLiteral("btnFind"), QStringLiteral("查找文本"), nullptr,
+                                  QStringLiteral("查找"));
     connect(find, &QToolButton::clicked, m_preview, &TRMPreview::find);
     m_groups.last().last()->setProperty(kButtonFlag, int(pbFind));
 
     group(); // files and conversion
-    const std::tuple<const char*, QString, int, void (TRMPreviewForm::*)()> files[] = {
-        {"btnOpen", QStringLiteral("打开报表"), pbLoad, &TRMPreviewForm::openReports},
-        {"btnSave", QStringLiteral("保存报表"), pbSave, &TRMPreviewForm::saveReport},
-        {"btnSuperExp", QStringLiteral("超级数据格式转换"), pbSuperExp,
+    // Name, hint, the shorter text on the button, the flag that shows it, the command.
+    const std::tuple<const char*, QString, QString, int, void (TRMPreviewForm::*)()> files[] = {
+        {"btnOpen", QStringLiteral("打开报表"), QStringLiteral("打开"), pbLoad,
+         &TRMPreviewForm::openReports},
+        {"btnSave", QStringLiteral("保存报表"), QStringLiteral("保存"), pbSave,
+         &TRMPreviewForm::saveReport},
+        {"btnSuperExp", QStringLiteral("超级数据格式转换"), QStringLiteral("数据转换"), pbSuperExp,
          &TRMPreviewForm::convertData},
-        {"btnSaveToXLS", QStringLiteral("保存为excel格式文件"), pbSaveToXLS,
-         &TRMPreviewForm::exportToWorkbook},
+        {"btnSaveToXLS", QStringLiteral("保存为excel格式文件"), QStringLiteral("Excel"),
+         pbSaveToXLS, &TRMPreviewForm::exportToWorkbook},
     };
-    for (const auto& [name, hint, flag, command] : files) {
-        addButton(QString::fromLatin1(name), hint, command);
+    for (const auto& [name, hint, text, flag, command] : files) {
+        addButton(QString::fromLatin1(name), hint, command, text);
         m_groups.last().last()->setProperty(kButtonFlag, flag);
     }
 
     group(); // print and page set-up
-    addButton(QStringLiteral("btnPrint"), QStringLiteral("打印报表"), &TRMPreviewForm::print);
+    addButton(QStringLiteral("btnPrint"), QStringLiteral("打印报表"), &TRMPreviewForm::print,
+              QStringLiteral("打印"));
     m_groups.last().last()->setProperty(kButtonFlag, int(pbPrint));
     m_printActions << m_groups.last().last();
     addButton(QStringLiteral("btnPageSetup"), QStringLiteral("页面设置"),
@@ -221,11 +237,13 @@ void TRMPreviewForm::makeToolBar() {
     m_groups.last().last()->setProperty(kButtonFlag, int(pbPageSetup));
 
     group(); // design: there is no designer in this system, so it never shows
-    addButton(QStringLiteral("btnDesign"), QStringLiteral("修改报表"), nullptr);
+    addButton(QStringLiteral("btnDesign"), QStringLiteral("修改报表"), nullptr,
+              QStringLiteral("修改"));
     m_groups.last().last()->setProperty(kButtonFlag, -1);
 
     group(); // close
-    QToolButton* exit = addButton(QStringLiteral("btnExit"), QStringLiteral("关闭预览"), nullptr);
+    QToolButton* exit = addButton(QStringLiteral("btnExit"), QStringLiteral("关闭预览"), nullptr,
+                                  QStringLiteral("关闭"));
     connect(exit, &QToolButton::clicked, this, &QDialog::accept);
     m_groups.last().last()->setProperty(kButtonFlag, int(pbExit));
 }
@@ -293,6 +311,17 @@ void TRMPreviewForm::showStatus() {
     m_zoom->setEditText(zoom.mode == TRMZoomMode::Percent
                             ? percentText(zoom.percent)
                             : zoomEntries().value(kPercentEntries + int(zoom.mode) - 1));
+    // The radio of the zoom in use is down; another zoom leaves none down.
+    const bool onePage = zoom.mode == TRMZoomMode::OnePage;
+    const bool full = zoom.mode == TRMZoomMode::Percent && zoom.percent == 100;
+    const bool pageWidth = zoom.mode == TRMZoomMode::PageWidth;
+    for (auto [name, down] : {std::pair{"btnOnePage", onePage}, std::pair{"btn100", full},
+                              std::pair{"btnPageWidth", pageWidth}}) {
+        QToolButton* radio = m_toolBar->findChild<QToolButton*>(QString::fromLatin1(name));
+        radio->setAutoExclusive(false);
+        radio->setChecked(down);
+        radio->setAutoExclusive(true);
+    }
     const bool canPrint = printEnabled();
     for (QAction* action : m_printActions)
         action->setEnabled(canPrint);

@@ -60,7 +60,7 @@ private:
     TRMReportDesign& report() const;
     void makeToolBar();
     QToolButton* addButton(const QString& name, const QString& hint,
-                           void (TRMPreviewForm::*command)());
+                           void (TRMPreviewForm::*command)(), const QString& text = QString());
     void makePageMenu();
     void applyButtons();
     void applyInitialZoom();
