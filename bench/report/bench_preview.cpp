@@ -131,6 +131,8 @@ int main(int argc, char** argv) {
         reports[s].ShowProgress = false;
         fillPages(reports[s], sizes[s]);
     }
+    // One run first, not counted: fonts and the window system are set up on first use.
+    runOnce(reports[0]);
     QList<Sample> samples[2];
     for (int run = 0; run < runs; ++run)
         for (int s = 0; s < 2; ++s) // the sizes alternate

@@ -140,6 +140,7 @@ private Q_SLOTS:
     void zoomCombo_data();
     void zoomCombo();
     void windowSetUp();
+    void otherWaysToOpen();
     void pageEdit_data();
     void pageEdit();
     void keys_data();
@@ -367,6 +368,33 @@ void tst_Preview::windowSetUp() {
     m_report->OpenPreview();
     QVERIFY(checked);
     QCOMPARE(m_runner.dialogs(), QStringList{QStringLiteral("TRMPreviewForm")});
+}
+
+void tst_Preview::otherWaysToOpen() {
+    addNumberedPages(*m_report, 3);
+    // Modeless: the window stays open after OpenPreview returns and closes with the report.
+    m_report->ModalPreview = false;
+    m_report->OpenPreview();
+    QVERIFY(m_runner.dialogs().isEmpty());
+    QPointer<TRMPreviewForm> window;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* form = qobject_cast<TRMPreviewForm*>(top); form && form->isVisible())
+            window = form;
+    QVERIFY(window);
+    QCOMPARE(window->preview()->pageCount(), 3);
+
+    // An embedded control shows the pages instead; no window opens. It lets go of the pages
+    // when the report goes.
+    TRMPreview control;
+    m_report->Preview = &control;
+    m_report->OpenPreview();
+    QCOMPARE(control.pageCount(), 3);
+    QCOMPARE(control.currentPage(), 1);
+    QVERIFY(m_runner.dialogs().isEmpty());
+    m_host.reset();
+    m_report.reset();
+    QVERIFY(!window);
+    QCOMPARE(control.pageCount(), 0);
 }
 
 // --- navigation --------------------------------------------------------------------------------

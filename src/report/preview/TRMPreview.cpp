@@ -82,6 +82,8 @@ int TRMPreview::pageCount() const {
 
 void TRMPreview::pagesChanged() {
     m_cache.clear();
+    m_pageSizes = pages() ? TRMPreviewLayout::pageSizes(*pages()) : QList<QSizeF>{};
+    m_laidOutFor.reset();
     m_hitPage = -1;
     m_currentPage = 0;
     relayout();
@@ -92,8 +94,12 @@ void TRMPreview::pagesChanged() {
 // --- layout and scrolling --------------------------------------------------------------------
 
 void TRMPreview::relayout() {
-    const QList<QSizeF> sizes = pages() ? TRMPreviewLayout::pageSizes(*pages()) : QList<QSizeF>{};
-    m_layout.update(sizes, m_surface->size(), m_zoom);
+    // The same pages in the same area at the same zoom keep their places.
+    const std::pair<QSize, TRMZoom> key{m_surface->size(), m_zoom};
+    if (m_laidOutFor == key)
+        return;
+    m_laidOutFor = key;
+    m_layout.update(m_pageSizes, m_surface->size(), m_zoom);
     updateScrollRanges();
     m_surface->update();
 }

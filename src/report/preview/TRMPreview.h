@@ -13,6 +13,8 @@
 
 #include <QPoint>
 #include <QWidget>
+#include <optional>
+#include <utility>
 
 class QScrollBar;
 
@@ -120,6 +122,8 @@ private:
     QScrollBar* m_vbar;
     QScrollBar* m_hbar;
     TRMPreviewLayout m_layout;
+    QList<QSizeF> m_pageSizes; // design pixels, read once per set of pages
+    std::optional<std::pair<QSize, TRMZoom>> m_laidOutFor; // the area and zoom laid out for
     TRMPageCache m_cache;
     TRMPageRenderer m_renderer;
     TRMZoom m_zoom;
