@@ -962,16 +962,19 @@ void tst_Preview::farPagesLetGo() {
     makeForm();
     TRMPreview& preview = *m_form->preview();
     preview.setZoom({TRMZoomMode::Percent, 100});
-    preview.surface()->repaint();
-    QVERIFY(preview.unpackedPages() >= 1);
+    // Page by page through the first forty, then to the end: only the pages around the view
+    // keep their views.
+    for (int page = 1; page <= 40; ++page) {
+        preview.surface()->repaint();
+        QVERIFY(preview.unpackedPages() >= 1);
+        QVERIFY2(preview.unpackedPages() <= 6, qPrintable(QString::number(page)));
+        QTest::keyClick(preview.surface(), Qt::Key_PageDown, Qt::ControlModifier);
+    }
+    QCOMPARE(preview.currentPage(), 41);
     QTest::keyClick(preview.surface(), Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(preview.currentPage(), 300);
     preview.surface()->repaint();
-    // Only the pages around the view keep their views.
     QVERIFY(preview.unpackedPages() >= 1);
-    QVERIFY(preview.unpackedPages() <= 6);
-    QTest::keyClick(preview.surface(), Qt::Key_Home, Qt::ControlModifier);
-    preview.surface()->repaint();
     QVERIFY(preview.unpackedPages() <= 6);
 }
 
