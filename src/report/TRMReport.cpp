@@ -1,5 +1,9 @@
 #include "report/TRMReport.h"
 
+#include "report/TRMReportPreviewHost.h"
+#include "report/preview/TRMPreview.h"
+#include "report/preview/TRMPreviewForm.h"
+
 #include "common/Error.h"
 #include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
@@ -13,7 +17,9 @@
 #include "report/streams/TRMPreparedReport.h"
 #include "report/streams/TRMTemplateStream.h"
 #include "ui/modal/MessageBox.h"
+#include "ui/modal/ModalRunner.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <memory>
@@ -22,7 +28,11 @@ namespace kestrane::report {
 
 TRMReport::TRMReport(QObject* parent) : TRMReportDesign(parent) {}
 
-TRMReport::~TRMReport() = default;
+TRMReport::~TRMReport() {
+    delete m_previewForm;
+    if (Preview)
+        Preview->connectHost(nullptr);
+}
 
 // --- templates ---------------------------------------------------------------------------
 
@@ -122,9 +132,32 @@ bool TRMReport::PreparePages() {
     return result.status == TRMPrepareResult::Prepared;
 }
 
+TRMReportPreviewHost& TRMReport::previewHost() {
+    if (!m_previewHost)
+        m_previewHost = std::make_unique<TRMReportPreviewHost>(*this);
+    return *m_previewHost;
+}
+
 void TRMReport::OpenPreview() {
-    if (PreviewOpener)
+    if (PreviewOpener) {
         PreviewOpener(*this);
+        return;
+    }
+    if (Preview) {
+        Preview->connectHost(&previewHost());
+        return;
+    }
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    if (ModalPreview && !MDIPreview) {
+        TRMPreviewForm form(previewHost());
+        ui::execDialog(form);
+        return;
+    }
+    delete m_previewForm;
+    m_previewForm = new TRMPreviewForm(previewHost());
+    m_previewForm->setAttribute(Qt::WA_DeleteOnClose);
+    m_previewForm->show();
 }
 
 void TRMReport::PreviewReport() {

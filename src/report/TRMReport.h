@@ -6,12 +6,17 @@
 #include "report/print/TRMPrintSequence.h"
 
 #include <QByteArray>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace kestrane::report {
 
 class TRMExportFilter;
+class TRMPreview;
+class TRMPreviewForm;
+class TRMReportPreviewHost;
 
 class TRMReport : public TRMReportDesign {
     Q_OBJECT
@@ -52,8 +57,12 @@ public:
     // PreparePages, then OpenPreview; an error on the way is shown as "异常错误,原因:" and
     // its text.
     void PreviewReport();
-    // Opens the preview on the prepared pages (through PreviewOpener; nothing without it).
+    // Shows the prepared pages: through PreviewOpener when set (the batch driver), else in the
+    // embedded preview control when Preview is assigned, else in a preview window, modal when
+    // ModalPreview is set and MDIPreview is not. Nothing without a widget application.
     void OpenPreview();
+    // An embedded preview control that shows the pages instead of the preview window.
+    QPointer<TRMPreview> Preview;
     static QString textUnexpectedError() { return QStringLiteral("异常错误,原因:"); }
 
     // Filled by the layers above the engine core:
@@ -63,7 +72,7 @@ public:
     //   (the window lives as long as the hooks hold it). Not used when ShowProgress is off
     //   or OnProgress is set;
     std::function<void(TRMReport& report, TRMPrepareHooks& hooks)> ProgressWindow;
-    // - the preview window.
+    // - a replacement of the preview window.
     std::function<void(TRMReport& report)> PreviewOpener;
 
     // --- printing (see TRMReportPrinter) ---------------------------------------------------
@@ -99,7 +108,11 @@ private:
     void resetToOneEmptyPage();
     void loadReportSettings();
 
+    TRMReportPreviewHost& previewHost();
+
     QString m_lastLoadError;
+    std::unique_ptr<TRMReportPreviewHost> m_previewHost;
+    QPointer<TRMPreviewForm> m_previewForm; // a modeless preview window, closed with the report
 };
 
 } // namespace kestrane::report

@@ -43,6 +43,9 @@ public:
     // The page the preview shows when the export starts (for filters that offer "current
     // page"); 1 outside a preview.
     int CurrentPage = 1;
+    // The file a filter's own options dialog chose (the workbook filter asks for one); the
+    // preview's workbook button exports to it.
+    QString FileName;
 
     // --- events -----------------------------------------------------------------------------
     // Before anything else; clearing `doExport` cancels the export (no file is made).

@@ -97,6 +97,13 @@ public:
     std::function<void(TRMManualBuild& build)> OnManualBuild;
     std::function<void()> OnLoadReportSetting;
     std::function<void()> OnSaveReportSetting;
+    // The preview: a click on a view (when set, the click does not pan the pages) and the
+    // mouse over a view, which may choose the cursor.
+    std::function<void(TRMView* view)> OnObjectClick;
+    std::function<void(TRMView* view, Qt::CursorShape& cursor)> OnMouseOverObject;
+    // Called after the page set-up changed the design pages, before they are prepared again:
+    // a report that builds its design in code (the grid report) builds it anew.
+    std::function<void()> PageSettingHook;
 
     // --- unpublished state ---------------------------------------------------------------
     TRMDataDictionary Dictionary;

@@ -1,0 +1,91 @@
+#include "report/preview/TRMPageSettings.h"
+
+#include "report/model/TRMEMFPages.h"
+#include "report/model/TRMPage.h"
+#include "report/model/TRMReportDesign.h"
+#include "report/print/TRMPrinterList.h"
+
+#include <algorithm>
+
+namespace kestrane::report {
+
+TRMPageSettings TRMPageSettings::read(const TRMReportDesign& report) {
+    TRMPageSettings s;
+    s.printerEntry = TRMPrinterList::instance().indexOf(report.PrinterName);
+    s.title = report.Title();
+    s.doublePass = report.DoublePass;
+    s.printBackColor = report.PrintBackColor;
+    if (const TRMPage* design = report.page(0)) {
+        s.columns = design->Columns;
+        s.columnGap = design->ColumnGap;
+        s.printToPrevPage = design->PrintToPrevPage;
+        s.showBackPicture = design->ShowBackPicture;
+        s.paperCode = design->Size;
+        s.paperWidth = design->PaperWidth;
+        s.paperHeight = design->PaperHeight;
+        s.orientation = design->Orientation;
+        s.paperSource = design->PaperSource;
+        s.leftMargin = design->LeftMargin;
+        s.topMargin = design->TopMargin;
+        s.rightMargin = design->RightMargin;
+        s.bottomMargin = design->BottomMargin;
+    }
+    if (report.EMFPages()->Count() > 0) {
+        const TRMEMFPage& first = report.EMFPages()->page(0);
+        s.paperCode = first.PaperCode;
+        s.paperWidth = first.PaperWidth;
+        s.paperHeight = first.PaperHeight;
+        s.orientation = first.Orientation;
+        s.paperSource = first.PaperSource;
+        s.leftMargin = first.LeftMargin;
+        s.topMargin = first.TopMargin;
+        s.rightMargin = first.RightMargin;
+        s.bottomMargin = first.BottomMargin;
+    }
+    return s;
+}
+
+void TRMPageSettings::apply(TRMReportDesign& report) const {
+    if (report.ReportInfo.isEmpty())
+        report.ReportInfo.append(QString());
+    report.ReportInfo[0] = title;
+    report.DoublePass = doublePass;
+    report.PrintBackColor = printBackColor;
+    for (TRMPage* page : report.pages()) {
+        page->Size = paperCode;
+        page->PaperWidth = paperWidth;
+        page->PaperHeight = paperHeight;
+        page->Orientation = orientation;
+        page->PaperSource = paperSource;
+        page->LeftMargin = leftMargin;
+        page->TopMargin = topMargin;
+        page->RightMargin = rightMargin;
+        page->BottomMargin = bottomMargin;
+        page->Columns = columns;
+        page->ColumnGap = columnGap;
+        page->PrintToPrevPage = printToPrevPage;
+        page->ShowBackPicture = showBackPicture;
+    }
+}
+
+bool TRMPageSettings::marginsOutsidePaper() const {
+    return std::min({leftMargin, topMargin, rightMargin, bottomMargin}) < 0 ||
+           leftMargin + rightMargin >= paperWidth || topMargin + bottomMargin >= paperHeight;
+}
+
+void TRMPageSettings::fitMargins() {
+    // Negative margins become 0; margins that leave no room give each side at most a quarter
+    // of the paper.
+    auto fit = [](qint32& a, qint32& b, qint32 size) {
+        a = std::max(0, a);
+        b = std::max(0, b);
+        if (a + b >= size) {
+            a = std::min(a, size / 4);
+            b = std::min(b, size / 4);
+        }
+    };
+    fit(leftMargin, rightMargin, paperWidth);
+    fit(topMargin, bottomMargin, paperHeight);
+}
+
+} // namespace kestrane::report
