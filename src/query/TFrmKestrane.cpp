@@ -80,6 +80,7 @@ TFrmKestrane::TFrmKestrane(QWidget* owner) : module::TFrmBase(owner) {
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     buildDatasets();
     buildLayout();
+    buildReports();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -229,11 +230,11 @@ void TFrmKestrane::buildLayout() {
     dgdView->setObjectName(QStringLiteral("dgdView"));
     dgdView->AutoSorted = true;
     dgdView->setFooterColor(Qt::yellow);
-    dgdView->setStyleSheet(
-        QStringLiteral("QTableView { background: %1; }"
-                       "QHeaderView::section { color: white; background: #008000; "
-                       "border: 1px solid #006000; }")
-            .arg(yellow.name()));
+    dgdView->setStyleSheet(QStringLiteral("QTableView { background: %1; }"
+                                          "QHeaderView::section { background: #008000; "
+                                          "border: 1px solid #006000; }")
+                               .arg(yellow.name()));
+    dgdView->setTitleFontColor(Qt::white);
     dgdView->setCellParams([](int row, int, QColor& background, QColor&) {
         // Record numbers count from 1: odd records darker, even ones lighter.
         background = (row + 1) % 2 == 1 ? kOddRow : kEvenRow;
@@ -364,18 +365,6 @@ void TFrmKestrane::btnFilterClick() {
     } catch (...) {
         // Whatever goes wrong in a filter stays quiet: the grid keeps what it showed.
     }
-}
-
-// Until preparation and printing are in the report engine, both commands say so instead of
-// doing nothing: a clerk who presses them must not wonder whether a page went to the printer.
-const QString kPrintingNotAvailable = QStringLiteral("打印和预览功能尚未提供。");
-
-void TFrmKestrane::btnPreviewClick() {
-    ui::ShowInformation(this, kPrintingNotAvailable);
-}
-
-void TFrmKestrane::btnPrintClick() {
-    ui::ShowInformation(this, kPrintingNotAvailable);
 }
 
 void TFrmKestrane::btnHelpClick() {

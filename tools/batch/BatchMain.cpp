@@ -73,6 +73,41 @@ void printFooters(QTextStream& out, QTableView& grid, const QStringList& footers
                 << footers[c] << "\n";
 }
 
+// Prepares the chosen print and shows, exports or prints it. 2 when the screen showed an
+// error (or refused), 1 when nothing was prepared without a message.
+int runPrint(batch::FormDriver& driver, const batch::BatchOptions& options, QTextStream& out,
+             QTextStream& err) {
+    driver.choosePrint(options);
+    bool ok = true;
+    if (options.previewPages) {
+        const int pages = driver.preparePrint();
+        if (pages > 0) {
+            out << "pages: " << pages << "\n";
+            out << "page 1:\n";
+            for (const QString& line : driver.pageText(1))
+                out << "  " << line << "\n";
+        }
+        ok = pages > 0;
+    }
+    if (ok && !options.exportFile.isEmpty()) {
+        ok = driver.exportPrint(options.exportFile);
+        if (ok)
+            out << "exported: " << options.exportFile << "\n";
+    }
+    if (ok && !options.printer.isEmpty()) {
+        ok = driver.printOn(options.printer);
+        if (ok)
+            out << "printed on: " << options.printer << "\n";
+    }
+    for (const QString& message : driver.errors())
+        err << "kestrane: " << message << "\n";
+    if (!driver.errors().isEmpty())
+        return 2;
+    if (!ok)
+        err << "kestrane: nothing was printed (has the view been queried?)\n";
+    return ok ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +160,8 @@ int main(int argc, char** argv) {
                 printFooters(out, *grid, driver.footers());
                 printTable(out, *grid, options.rows);
             }
+            if (status == 0 && options.wantsPrint())
+                status = runPrint(driver, options, out, err);
             if (!options.screenshot.isEmpty() && !driver.screenshot(options.screenshot)) {
                 err << "kestrane: the picture could not be written to " << options.screenshot
                     << "\n";

@@ -30,6 +30,16 @@ public:
     // Answers the filter dialog with `rows`.
     void filter(const QList<ConditionInput>& rows);
 
+    // Chooses the print mode and template (and shows the condition panel) as BatchOptions say.
+    void choosePrint(const BatchOptions& options);
+    // The screen's preparation: the page count (-1 when nothing was prepared) and the text
+    // lines of a page (from 1).
+    int preparePrint();
+    QStringList pageText(int page);
+    // Prepares and exports to a file, or prints on a printer; false when the screen refused.
+    bool exportPrint(const QString& fileName);
+    bool printOn(const QString& printer);
+
     // The result grid.
     QTableView* grid() const;
     QStringList footers() const;
