@@ -81,7 +81,7 @@ bool TRMPrintEHGrid::OnGenerate_Object(TRMFormReport& report, int, int x, int y,
         s.contentWidths[0] = 2 * m_left + widthSum;
 
     // 6 .. 8. Titles, the data row, the footer rows.
-    if (grid->horizontalHeader()->isVisible())
+    if (!grid->horizontalHeader()->isHidden())
         makeTitles();
     makeDataRow();
     for (int r = 0; r < grid->FooterRowCount(); ++r)
