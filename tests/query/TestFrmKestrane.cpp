@@ -16,9 +16,9 @@
 #include "ui/modal/ScriptedModalRunner.h"
 
 #include <QComboBox>
-#include <QRadioButton>
 #include <QDateEdit>
 #include <QDialog>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolButton>
@@ -65,7 +65,6 @@ class TestFrmKestrane : public QObject {
     struct QueriedForm {
         QWidget panel;
         TFrmKestrane* form = nullptr;
-        TFrmKestrane* operator->() const { return form; }
     };
     std::unique_ptr<QueriedForm> queriedForm(int view) {
         host::SqlCoorDisp* service = openHost("SQLSERVER");
@@ -246,7 +245,8 @@ private Q_SLOTS:
     // stores only "cxtj" (with no conditions: the words, two blanks and the date line) and
     // "cxrq". Runs before every plain print of this test.
     void aTemplatePrintStoresOnlyItsVariables() {
-        auto form = queriedForm(5);
+        auto owner = queriedForm(5);
+        TFrmKestrane* form = owner->form;
         const report::TRMVariables& variables = report::TRMVariables::global();
         QVariant value;
         QVERIFY(form->PreparePrint() > 0);
@@ -270,7 +270,8 @@ private Q_SLOTS:
     void plainPrintHeaderHeight() {
         QFETCH(bool, panel);
         QFETCH(int, height);
-        auto form = queriedForm(1);
+        auto owner = queriedForm(1);
+        TFrmKestrane* form = owner->form;
         form->chkNormal->setChecked(true);
         if (panel)
             form->btnConditionClick();
@@ -286,16 +287,16 @@ private Q_SLOTS:
     // Template print after choosing 明细 prints adsbill's rows, whatever the grid shows; an
     // unknown (or trailing-blank) name and no name give their error boxes and print nothing.
     void templatePrintData() {
-        auto form = queriedForm(5);
+        auto owner = queriedForm(5);
+        TFrmKestrane* form = owner->form;
         QVERIFY(form->PreparePrint() > 0);
         QCOMPARE(form->cdsPrint->recordset(), form->resultDataset(5)->recordset());
         QVERIFY(m_runner.messages().isEmpty());
         form->ChkTemplate->setEditable(true);
         for (const QString& name : {QStringLiteral("明细 "), QStringLiteral("  ")}) {
             m_runner.clear();
-            form->ChkTemplate->setEditText(name == QStringLiteral("明细 ")
-                                               ? QStringLiteral("无此模板 ")
-                                               : name);
+            form->ChkTemplate->setEditText(
+                name == QStringLiteral("明细 ") ? QStringLiteral("无此模板 ") : name);
             QCOMPARE(form->PreparePrint(), -1);
             QCOMPARE(m_runner.messages().size(), 1);
             QCOMPARE(m_runner.messages()[0].caption, QString("错误"));
@@ -331,7 +332,8 @@ private Q_SLOTS:
     void printedPagesHoldTheResult() {
         QFETCH(int, view);
         QFETCH(bool, plain);
-        auto form = queriedForm(view);
+        auto owner = queriedForm(view);
+        TFrmKestrane* form = owner->form;
         (plain ? form->chkNormal : form->chktemp)->setChecked(true);
         form->btnConditionClick();
         const int pages = form->PreparePrint();
