@@ -330,14 +330,17 @@ QString TFrmKestrane::layoutSection() const {
 }
 
 void TFrmKestrane::refreshConditionText() {
-    MemoCondition->clear();
+    // The panel's lines are the grid's condition text (one empty line when there are no
+    // conditions) and then the date line, set at once: appending to an empty box would write
+    // the first piece into the box's only line instead of adding a line.
     QString text = dgdview1->ConditionText(QString());
     if (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoCondition->append(text);
-    MemoCondition->append(QStringLiteral("勾兑日期:从") + FDTPStart->date().toString("yyyyMMdd") +
-                          QStringLiteral(" 到 ") + FDTPEnd->date().toString("yyyyMMdd"));
+    const QString dateLine = QStringLiteral("勾兑日期:从") +
+                             FDTPStart->date().toString("yyyyMMdd") + QStringLiteral(" 到 ") +
+                             FDTPEnd->date().toString("yyyyMMdd");
+    MemoCondition->setPlainText(text + u'\n' + dateLine);
 }
 
 void TFrmKestrane::btnConditionClick() {
