@@ -343,9 +343,13 @@ void TFrmKestrane::refreshConditionText() {
     MemoCondition->setPlainText(text + u'\n' + dateLine);
 }
 
+bool TFrmKestrane::conditionPanelShown() const {
+    return !MemoCondition->isHidden();
+}
+
 void TFrmKestrane::btnConditionClick() {
-    MemoCondition->setVisible(!MemoCondition->isVisible());
-    btnCondition->setChecked(MemoCondition->isVisible());
+    MemoCondition->setVisible(!conditionPanelShown());
+    btnCondition->setChecked(conditionPanelShown());
     refreshConditionText();
 }
 

@@ -69,6 +69,8 @@ public:
     // ---- state -------------------------------------------------------------------------
     int currentView() const { return m_currentView; } // 1 .. 6
     bool queryRunning() const { return m_queryRunning; }
+    // Whether the condition panel is switched on, also while the form itself is not shown.
+    bool conditionPanelShown() const;
     const TFrmKestraneValues& values() const { return m_values; }
     const params::TsysmsgInfo& sysmsgInfo() const { return m_info; }
     // Result dataset of a view (0-based position in FCB).

@@ -177,7 +177,7 @@ void TFrmKestrane::plainPrint(PrintAction action) {
     variables.SetVariable(QStringLiteral("Date"), m_values.printDate);
     variables.SetVariable(QStringLiteral("Time"), m_values.printTime);
     variables.SetVariable(QStringLiteral("Title"), kTitle);
-    if (MemoCondition->isVisible()) {
+    if (conditionPanelShown()) {
         variables.SetVariable(QStringLiteral("Condi"), MemoCondition->toPlainText());
         RMFormReport1->PageHeader.setHeight(
             kHeaderLineHeight * MemoCondition->document()->blockCount() + kHeaderBaseHeight);

@@ -347,15 +347,26 @@ private Q_SLOTS:
         grid::TAdvDBGridEh* grid = form->dgdView;
         if (plain) {
             QVERIFY(texts.contains(QStringLiteral("已勾兑验收单明细查询")));
+            // The column titles print once, on the first page, for the columns of the first
+            // design page: a leading run of the visible columns, all of them when the grid
+            // fits one page width.
+            const QStringList firstPage = form->PreparedPageText(1);
             const QStringList footers = grid->footerValues();
+            bool titlesEnded = false;
+            int titled = 0;
             for (int c = 0; c < grid->columnCount(); ++c) {
                 if (!grid->column(c)->Visible())
                     continue;
-                QVERIFY2(texts.contains(grid->column(c)->caption()),
-                         qPrintable(grid->column(c)->caption()));
+                const bool titledHere = firstPage.contains(grid->column(c)->caption());
+                QVERIFY2(!(titledHere && titlesEnded), qPrintable(grid->column(c)->caption()));
+                titlesEnded = titlesEnded || !titledHere;
+                titled += titledHere;
                 if (grid->column(c)->Footer.ValueType == grid::fvtSum)
                     QVERIFY2(texts.contains(footers[c]), qPrintable(footers[c]));
             }
+            QVERIFY(titled > 0);
+            if (form->RMFormReport1->Report()->pageCount() == 1)
+                QVERIFY(!titlesEnded);
         }
         // The first row's values as the grid shows them (zeros print empty).
         QAbstractItemModel* model = grid->model();
