@@ -74,11 +74,11 @@ void printFooters(QTextStream& out, QTableView& grid, const QStringList& footers
 }
 
 // Prepares the chosen print and shows, exports or prints it. 2 when the screen showed an
-// error (or refused), 1 when nothing was prepared without a message.
+// error (or refused), 1 when a step did nothing without a message; the step is named then.
 int runPrint(batch::FormDriver& driver, const batch::BatchOptions& options, QTextStream& out,
              QTextStream& err) {
     driver.choosePrint(options);
-    bool ok = true;
+    QString failedStep;
     if (options.previewPages) {
         const int pages = driver.preparePrint();
         if (pages > 0) {
@@ -86,26 +86,31 @@ int runPrint(batch::FormDriver& driver, const batch::BatchOptions& options, QTex
             out << "page 1:\n";
             for (const QString& line : driver.pageText(1))
                 out << "  " << line << "\n";
+        } else {
+            failedStep = QStringLiteral("no pages were prepared (has the view any rows?)");
         }
-        ok = pages > 0;
     }
-    if (ok && !options.exportFile.isEmpty()) {
-        ok = driver.exportPrint(options.exportFile);
-        if (ok)
+    if (failedStep.isEmpty() && !options.exportFile.isEmpty()) {
+        if (driver.exportPrint(options.exportFile))
             out << "exported: " << options.exportFile << "\n";
+        else
+            failedStep = QStringLiteral("nothing was exported to ") + options.exportFile;
     }
-    if (ok && !options.printer.isEmpty()) {
-        ok = driver.printOn(options.printer);
-        if (ok)
+    if (failedStep.isEmpty() && !options.printer.isEmpty()) {
+        if (driver.printOn(options.printer))
             out << "printed on: " << options.printer << "\n";
+        else
+            failedStep = QStringLiteral("nothing was printed on \"%1\" (is a printer of that "
+                                        "name installed? \"pdf:FILE\" prints into a PDF file)")
+                             .arg(options.printer);
     }
     for (const QString& message : driver.errors())
         err << "kestrane: " << message << "\n";
     if (!driver.errors().isEmpty())
         return 2;
-    if (!ok)
-        err << "kestrane: nothing was printed (has the view been queried?)\n";
-    return ok ? 0 : 1;
+    if (!failedStep.isEmpty())
+        err << "kestrane: " << failedStep << "\n";
+    return failedStep.isEmpty() ? 0 : 1;
 }
 
 } // namespace
