@@ -8,6 +8,7 @@
 #include "params/TsysmsgInfo.h"
 #include "query/QueryStatementBuilder.h"
 
+#include <QImage>
 #include <QList>
 #include <QVariant>
 #include <array>
@@ -98,6 +99,9 @@ public:
     Q_INVOKABLE int PreparePrint();
     // The text lines page `page` (from 1) of the last preparation draws.
     Q_INVOKABLE QStringList PreparedPageText(int page) const;
+    // Page `page` (from 1) of the last preparation drawn at `dpi` on white paper; a null
+    // image when there is no such page.
+    Q_INVOKABLE QImage PreparedPageImage(int page, double dpi) const;
     // Prepares and writes a file through the export filter whose mask matches the file's
     // extension; ".rmp" saves the prepared report. An error box tells what went wrong.
     Q_INVOKABLE bool ExportPrint(const QString& fileName);

@@ -16,9 +16,13 @@
 #include "report/gridreport/TRMFormReport.h"
 #include "report/model/TRMDBDataSet.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/model/TRMPage.h"
 #include "report/print/TRMPdfFilePrinter.h"
+#include "report/render/TRMPageImage.h"
+#include "report/render/TRMPageRenderer.h"
 #include "report/richtext/TRMRichDocument.h"
 #include "report/richtext/TRMRtfWriter.h"
+#include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QComboBox>
@@ -265,6 +269,15 @@ int TFrmKestrane::PreparePrint() {
 
 QStringList TFrmKestrane::PreparedPageText(int page) const {
     return m_printed ? TRMPageText::texts(*m_printed->EMFPages(), page - 1) : QStringList();
+}
+
+QImage TFrmKestrane::PreparedPageImage(int page, double dpi) const {
+    const TRMEMFPages* pages = m_printed ? m_printed->EMFPages() : nullptr;
+    if (!pages || page < 1 || page > pages->Count())
+        return QImage();
+    const std::unique_ptr<TRMPage> unpacked = TRMPreparedReport::unpackPage(*pages, page - 1);
+    TRMPageRenderer renderer;
+    return renderPageImage(renderer, *pages, page - 1, *unpacked, dpi);
 }
 
 bool TFrmKestrane::ExportPrint(const QString& fileName) {

@@ -90,6 +90,14 @@ int runPrint(batch::FormDriver& driver, const batch::BatchOptions& options, QTex
             failedStep = QStringLiteral("no pages were prepared (has the view any rows?)");
         }
     }
+    if (failedStep.isEmpty() && !options.pageImage.isEmpty()) {
+        const bool prepared = options.previewPages || driver.preparePrint() > 0;
+        const QImage page = prepared ? driver.pageImage(1, options.pageImageDpi) : QImage();
+        if (!page.isNull() && page.save(options.pageImage, "PNG"))
+            out << "page image: " << options.pageImage << "\n";
+        else
+            failedStep = QStringLiteral("page 1 was not drawn into ") + options.pageImage;
+    }
     if (failedStep.isEmpty() && !options.exportFile.isEmpty()) {
         if (driver.exportPrint(options.exportFile))
             out << "exported: " << options.exportFile << "\n";

@@ -87,10 +87,16 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         "print",
         "Prepare the pages and print them on PRINTER (\"pdf:FILE\" prints into a PDF file).",
         "printer");
-    parser.addOptions({view,       from,       to,   condition,    filter,         rows,
-                       db,         pg,         kind, op,           today,          lines,
-                       trace,      screenshot, mode, templateName, showConditions, previewPages,
-                       exportFile, printer});
+    const QCommandLineOption pageImage(
+        "page-image", "Prepare the pages and save page 1, as the page renderer draws it, as a PNG.",
+        "file");
+    const QCommandLineOption pageImageDpi(
+        "page-image-dpi", "Resolution of --page-image in dots per inch (default 96).", "dpi");
+    parser.addOptions(
+        {view,       from,       to,        condition,    filter,         rows,
+         db,         pg,         kind,      op,           today,          lines,
+         trace,      screenshot, mode,      templateName, showConditions, previewPages,
+         exportFile, printer,    pageImage, pageImageDpi});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -154,6 +160,9 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
     options.previewPages = parser.isSet(previewPages);
     options.exportFile = parser.value(exportFile);
     options.printer = parser.value(printer);
+    options.pageImage = parser.value(pageImage);
+    if (parser.isSet(pageImageDpi))
+        options.pageImageDpi = qBound(24, parser.value(pageImageDpi).toInt(), 600);
     return true;
 }
 

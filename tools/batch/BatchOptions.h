@@ -36,7 +36,11 @@ struct BatchOptions {
     bool previewPages = false;
     QString exportFile;
     QString printer;
-    bool wantsPrint() const { return previewPages || !exportFile.isEmpty() || !printer.isEmpty(); }
+    QString pageImage; // PNG of the prepared print's first page, when not empty
+    int pageImageDpi = 96;
+    bool wantsPrint() const {
+        return previewPages || !exportFile.isEmpty() || !printer.isEmpty() || !pageImage.isEmpty();
+    }
 
     // Parses the arguments (argv[0] included). On a usage error answers false with the text;
     // --help prints and exits.

@@ -182,6 +182,13 @@ QStringList FormDriver::pageText(int page) {
     return lines;
 }
 
+QImage FormDriver::pageImage(int page, double dpi) {
+    QImage image;
+    QMetaObject::invokeMethod(m_form, "PreparedPageImage", Qt::DirectConnection,
+                              Q_RETURN_ARG(QImage, image), Q_ARG(int, page), Q_ARG(double, dpi));
+    return image;
+}
+
 bool FormDriver::exportPrint(const QString& fileName) {
     bool done = false;
     QMetaObject::invokeMethod(m_form, "ExportPrint", Qt::DirectConnection, Q_RETURN_ARG(bool, done),

@@ -7,6 +7,7 @@
 #include "kestrane/ICoorDisp.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QImage>
 #include <QLibrary>
 #include <QPointer>
 #include <QStringList>
@@ -36,6 +37,8 @@ public:
     // lines of a page (from 1).
     int preparePrint();
     QStringList pageText(int page);
+    // Page `page` (from 1) of the prepared print drawn at `dpi`; null when there is none.
+    QImage pageImage(int page, double dpi);
     // Prepares and exports to a file, or prints on a printer; false when the screen refused.
     bool exportPrint(const QString& fileName);
     bool printOn(const QString& printer);

@@ -1,0 +1,22 @@
+#pragma once
+// A prepared page drawn onto an image: the paper's size at the asked resolution, white paper,
+// the page's views through the page renderer. Page images, page bitmaps of documents and
+// benchmarks all draw a page this way.
+#include <QImage>
+#include <QSize>
+
+namespace kestrane::report {
+
+class TRMPage;
+class TRMEMFPages;
+class TRMPageRenderer;
+struct TRMEMFPage;
+
+// The paper of a prepared page in pixels at dpi (at least one pixel each way).
+QSize pagePixels(const TRMEMFPage& record, double dpi);
+
+// Page `index` of `pages`, whose unpacked views are `page`, drawn at dpi.
+QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                       const TRMPage& page, double dpi);
+
+} // namespace kestrane::report
