@@ -1,5 +1,6 @@
 #include "common/Gbk.h"
 
+#include <QMutex>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -18,6 +19,28 @@ qsizetype charLength(char32_t c) {
 }
 } // namespace
 
+namespace {
+
+// Opening a converter costs more than converting a short text, so the process keeps one per
+// direction, shared under a lock. (A converter per thread would need a destructor at thread
+// exit, and such a destructor keeps a module that uses it from ever being unloaded.)
+template <class Converter, class Result> class SharedConverter {
+public:
+    template <class Input> Result convert(const Input& input, bool& failed) {
+        QMutexLocker lock(&m_mutex);
+        m_converter.resetState();
+        Result result = m_converter(input);
+        failed = m_converter.hasError();
+        return result;
+    }
+
+private:
+    QMutex m_mutex;
+    Converter m_converter{"GBK", QStringConverter::Flag::Stateless};
+};
+
+} // namespace
+
 QByteArray encode(QStringView text) {
     bool ascii = true;
     for (QChar c : text) {
@@ -28,15 +51,14 @@ QByteArray encode(QStringView text) {
     }
     if (ascii)
         return text.toLatin1();
-    // Opening a converter costs more than converting a short text: each thread keeps one.
-    thread_local QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    encoder.resetState();
+    static SharedConverter<QStringEncoder, QByteArray> shared;
+    bool failed = false;
+    QByteArray whole = shared.convert(text, failed);
+    if (!failed)
+        return whole;
     QByteArray out;
     out.reserve(text.size() * 2);
     // Encode character by character only when needed, so unencodable characters become one '?'.
-    QByteArray whole = encoder(text);
-    if (!encoder.hasError())
-        return whole;
     for (qsizetype i = 0; i < text.size();) {
         qsizetype n = (text[i].isHighSurrogate() && i + 1 < text.size()) ? 2 : 1;
         QStringEncoder one("GBK", QStringConverter::Flag::Stateless);
@@ -60,9 +82,9 @@ QString decode(QByteArrayView bytes) {
     }
     if (ascii)
         return QString::fromLatin1(bytes);
-    thread_local QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
-    decoder.resetState();
-    return decoder(bytes);
+    static SharedConverter<QStringDecoder, QString> shared;
+    bool failed = false;
+    return shared.convert(bytes, failed);
 }
 
 qsizetype byteLength(QStringView text) {

@@ -246,6 +246,34 @@ void TAdvDBGridEh::layoutFooter() {
     const QRect vp = viewport()->geometry();
     m_footer->setGeometry(frameWidth(), vp.bottom() + 1, width() - 2 * frameWidth(),
                           kRowHeight + 1);
+    m_footer->setVisible(m_footerRowCount > 0);
+}
+
+void TAdvDBGridEh::setFooterRowCount(int rows) {
+    m_footerRowCount = qBound(0, rows, 1);
+    updateGeometries();
+}
+
+int TAdvDBGridEh::DefaultRowHeight() const {
+    return verticalHeader()->defaultSectionSize();
+}
+
+int TAdvDBGridEh::TitleRowHeight() const {
+    return m_header->height();
+}
+
+void TAdvDBGridEh::setTitleFontColor(const QColor& color) {
+    m_titleFontColor = color;
+    m_header->setStyleSheet(
+        QStringLiteral("QHeaderView::section { color: %1; }").arg(color.name()));
+}
+
+bool TAdvDBGridEh::isRowSelected(int row) const {
+    return selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
+}
+
+bool TAdvDBGridEh::hasSelectedRows() const {
+    return selectionModel() && selectionModel()->hasSelection();
 }
 
 void TAdvDBGridEh::resizeEvent(QResizeEvent* e) {
@@ -260,8 +288,9 @@ void TAdvDBGridEh::updateGeometries() {
         return;
     m_inGeometryUpdate = true;
     const QMargins margins = viewportMargins();
-    if (margins.bottom() != kRowHeight + 1)
-        setViewportMargins(margins.left(), margins.top(), margins.right(), kRowHeight + 1);
+    const int footerHeight = m_footerRowCount > 0 ? kRowHeight + 1 : 0;
+    if (margins.bottom() != footerHeight)
+        setViewportMargins(margins.left(), margins.top(), margins.right(), footerHeight);
     layoutFooter();
     m_inGeometryUpdate = false;
 }

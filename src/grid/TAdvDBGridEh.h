@@ -50,6 +50,20 @@ public:
     // ---- options -----------------------------------------------------------------------
     bool AutoSorted = false;
     bool ShowSumCount = false;
+    // Titles of the form "Group|Sub" make a tree of title cells when printed.
+    bool UseMultiTitle = false;
+    // Footer rows under the data: 1 (the sums and the record count) or 0 (none shown).
+    int FooterRowCount() const { return m_footerRowCount; }
+    void setFooterRowCount(int rows);
+    // Height of a data row and of the title row, in pixels.
+    int DefaultRowHeight() const;
+    int TitleRowHeight() const;
+    // Colour of the title texts (the printed titles copy it unless told to print black).
+    QColor titleFontColor() const { return m_titleFontColor; }
+    void setTitleFontColor(const QColor& color);
+    // Whether a visible row is among the rows the user selected; and whether any is.
+    bool isRowSelected(int row) const;
+    bool hasSelectedRows() const;
     int OptionsEh = dghAutoSortMarking | dghMultiSortMarking;
     QColor footerColor() const { return m_footerColor; }
     void setFooterColor(const QColor& color);
@@ -128,6 +142,8 @@ private:
     QTableView* m_frozenView = nullptr;
     int m_frozenCols = 0;
     QColor m_footerColor;
+    QColor m_titleFontColor = Qt::black;
+    int m_footerRowCount = 1;
     bool m_ctrlChangePending = false;
     bool m_applyingLayout = false;
     bool m_inGeometryUpdate = false;

@@ -80,6 +80,7 @@ TFrmKestrane::TFrmKestrane(QWidget* owner) : module::TFrmBase(owner) {
     pnlMain->setObjectName(QStringLiteral("pnlMain"));
     buildDatasets();
     buildLayout();
+    buildReports();
     qApp->installEventFilter(this);
     FormCreate();
 }
@@ -229,11 +230,11 @@ void TFrmKestrane::buildLayout() {
     dgdView->setObjectName(QStringLiteral("dgdView"));
     dgdView->AutoSorted = true;
     dgdView->setFooterColor(Qt::yellow);
-    dgdView->setStyleSheet(
-        QStringLiteral("QTableView { background: %1; }"
-                       "QHeaderView::section { color: white; background: #008000; "
-                       "border: 1px solid #006000; }")
-            .arg(yellow.name()));
+    dgdView->setStyleSheet(QStringLiteral("QTableView { background: %1; }"
+                                          "QHeaderView::section { background: #008000; "
+                                          "border: 1px solid #006000; }")
+                               .arg(yellow.name()));
+    dgdView->setTitleFontColor(Qt::white);
     dgdView->setCellParams([](int row, int, QColor& background, QColor&) {
         // Record numbers count from 1: odd records darker, even ones lighter.
         background = (row + 1) % 2 == 1 ? kOddRow : kEvenRow;
@@ -329,19 +330,26 @@ QString TFrmKestrane::layoutSection() const {
 }
 
 void TFrmKestrane::refreshConditionText() {
-    MemoCondition->clear();
+    // The panel's lines are the grid's condition text (one empty line when there are no
+    // conditions) and then the date line, set at once: appending to an empty box would write
+    // the first piece into the box's only line instead of adding a line.
     QString text = dgdview1->ConditionText(QString());
     if (text.endsWith(QStringLiteral("\r\n")))
         text.chop(2);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    MemoCondition->append(text);
-    MemoCondition->append(QStringLiteral("勾兑日期:从") + FDTPStart->date().toString("yyyyMMdd") +
-                          QStringLiteral(" 到 ") + FDTPEnd->date().toString("yyyyMMdd"));
+    const QString dateLine = QStringLiteral("勾兑日期:从") +
+                             FDTPStart->date().toString("yyyyMMdd") + QStringLiteral(" 到 ") +
+                             FDTPEnd->date().toString("yyyyMMdd");
+    MemoCondition->setPlainText(text + u'\n' + dateLine);
+}
+
+bool TFrmKestrane::conditionPanelShown() const {
+    return !MemoCondition->isHidden();
 }
 
 void TFrmKestrane::btnConditionClick() {
-    MemoCondition->setVisible(!MemoCondition->isVisible());
-    btnCondition->setChecked(MemoCondition->isVisible());
+    MemoCondition->setVisible(!conditionPanelShown());
+    btnCondition->setChecked(conditionPanelShown());
     refreshConditionText();
 }
 
@@ -364,18 +372,6 @@ void TFrmKestrane::btnFilterClick() {
     } catch (...) {
         // Whatever goes wrong in a filter stays quiet: the grid keeps what it showed.
     }
-}
-
-// Until preparation and printing are in the report engine, both commands say so instead of
-// doing nothing: a clerk who presses them must not wonder whether a page went to the printer.
-const QString kPrintingNotAvailable = QStringLiteral("打印和预览功能尚未提供。");
-
-void TFrmKestrane::btnPreviewClick() {
-    ui::ShowInformation(this, kPrintingNotAvailable);
-}
-
-void TFrmKestrane::btnPrintClick() {
-    ui::ShowInformation(this, kPrintingNotAvailable);
 }
 
 void TFrmKestrane::btnHelpClick() {

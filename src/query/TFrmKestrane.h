@@ -8,6 +8,8 @@
 #include "params/TsysmsgInfo.h"
 #include "query/QueryStatementBuilder.h"
 
+#include <QImage>
+#include <QList>
 #include <QVariant>
 #include <array>
 #include <memory>
@@ -30,6 +32,17 @@ class RecordsetDataset;
 namespace kestrane::grid {
 class TAdvDBGridEh;
 }
+
+namespace kestrane::gridprint {
+class TRMPrintEHAddIn;
+}
+
+namespace kestrane::report {
+class TRMDBDataSet;
+class TRMExportFilter;
+class TRMFormReport;
+class TRMReport;
+} // namespace kestrane::report
 
 namespace kestrane::ui {
 class TRopWin;
@@ -57,6 +70,8 @@ public:
     // ---- state -------------------------------------------------------------------------
     int currentView() const { return m_currentView; } // 1 .. 6
     bool queryRunning() const { return m_queryRunning; }
+    // Whether the condition panel is switched on, also while the form itself is not shown.
+    bool conditionPanelShown() const;
     const TFrmKestraneValues& values() const { return m_values; }
     const params::TsysmsgInfo& sysmsgInfo() const { return m_info; }
     // Result dataset of a view (0-based position in FCB).
@@ -77,6 +92,29 @@ public:
     void btnExitClick();
     void FCBChange();
     void refreshConditionText();
+
+    // ---- printing without a display (the batch driver calls these by name) -----------
+    // Prepares the pages of the chosen mode as the preview would show them: the page
+    // count, or -1 when nothing was prepared (a message may have been shown).
+    Q_INVOKABLE int PreparePrint();
+    // The text lines page `page` (from 1) of the last preparation draws.
+    Q_INVOKABLE QStringList PreparedPageText(int page) const;
+    // Page `page` (from 1) of the last preparation drawn at `dpi` on white paper; a null
+    // image when there is no such page.
+    Q_INVOKABLE QImage PreparedPageImage(int page, double dpi) const;
+    // Prepares and writes a file through the export filter whose mask matches the file's
+    // extension; ".rmp" saves the prepared report. An error box tells what went wrong.
+    Q_INVOKABLE bool ExportPrint(const QString& fileName);
+    // Prepares and prints every page on the named printer; "pdf:FILE" prints into a PDF file
+    // through Qt's PDF output.
+    Q_INVOKABLE bool PrintOn(const QString& printer);
+    static QString textNoTemplate() { return QStringLiteral("未选择报表模板!"); }
+    static QString textTemplateMissing(const QString& name) {
+        return name + QStringLiteral("报表模板不存在!");
+    }
+    static QString textNoExportFilter(const QString& suffix) {
+        return QStringLiteral("没有能导出“.%1”文件的导出过滤器。").arg(suffix);
+    }
 
     // ---- components --------------------------------------------------------------------
     QWidget* pnlMain;
@@ -111,6 +149,11 @@ public:
     MemTable* cdsWhere;
     MemTable* cdsWhere1;
     RecordsetDataset* cdsPrint;
+    report::TRMFormReport* RMFormReport1;
+    gridprint::TRMPrintEHAddIn* RMPrintEHAddIn1;
+    report::TRMReport* RMR;
+    report::TRMDBDataSet* RMDBDataSet1;
+    QList<report::TRMExportFilter*> exportFilters;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -127,6 +170,18 @@ private:
     void showResult(QueryView view, std::shared_ptr<Recordset> recordset);
     void loadLayout();
     HostService host() const;
+
+    // Printing (TFrmKestranePrint.cpp).
+    enum class PrintAction { Preview, Print, Prepare };
+    void buildReports();
+    void printCommand(PrintAction action);
+    void plainPrint(PrintAction action);
+    void templatePrint(PrintAction action);
+    void bindPrintDataset();
+    QString conditionSummary() const;
+    static void runReport(report::TRMReport& report, PrintAction action);
+    // The report whose pages the last command prepared.
+    report::TRMReport* m_printed = nullptr;
 
     std::unique_ptr<params::TMirvoClass> m_loader;
     params::TsysmsgInfo m_info;

@@ -10,12 +10,15 @@
 #include "module/ModuleState.h"
 #include "query/FieldCatalogues.h"
 #include "query/TFrmKestrane.h"
+#include "report/expressions/TRMVariables.h"
+#include "report/gridreport/TRMFormReport.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolButton>
@@ -55,6 +58,28 @@ class TestFrmKestrane : public QObject {
         for (int c = 0; c < t.columnCount(); ++c)
             row << t.value(0, c);
         return row;
+    }
+
+    // A form (kept by the returned pointer, with its panel) after a query of `view` without
+    // conditions over 2005-01-15 .. 2005-03-10.
+    struct QueriedForm {
+        QWidget panel;
+        TFrmKestrane* form = nullptr;
+    };
+    std::unique_ptr<QueriedForm> queriedForm(int view) {
+        host::SqlCoorDisp* service = openHost("SQLSERVER");
+        auto q = std::make_unique<QueriedForm>();
+        q->panel.resize(1000, 600);
+        module::ModuleState::instance().setHost(&q->panel, service, "0001");
+        service->Release();
+        q->form = new TFrmKestrane(&q->panel);
+        q->form->FDTPStart->setDate(QDate(2005, 1, 15));
+        q->form->FDTPEnd->setDate(QDate(2005, 3, 10));
+        q->form->FCB->setCurrentIndex(view);
+        q->form->FCBChange();
+        m_runner.queueDialog(confirmConditions);
+        q->form->btnSearchClick();
+        return q;
     }
 
 private Q_SLOTS:
@@ -216,28 +241,142 @@ private Q_SLOTS:
         module::ModuleState::instance().clear();
     }
 
-    // Until the report engine prints, Preview and Print say so, by button and by key.
-    void printCommandsSayTheyAreNotAvailable_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<int>("key");
-        QTest::newRow("preview") << "btnPreview" << int(Qt::Key_V);
-        QTest::newRow("print") << "btnPrint" << int(Qt::Key_P);
+    // Before any plain grid print the template print leaves "Oper" and "Title" undefined; it
+    // stores only "cxtj" (with no conditions: the words, two blanks and the date line) and
+    // "cxrq". Runs before every plain print of this test.
+    void aTemplatePrintStoresOnlyItsVariables() {
+        auto owner = queriedForm(5);
+        TFrmKestrane* form = owner->form;
+        const report::TRMVariables& variables = report::TRMVariables::global();
+        QVariant value;
+        QVERIFY(form->PreparePrint() > 0);
+        QVERIFY(!variables.find(QStringLiteral("Oper"), value));
+        QVERIFY(!variables.find(QStringLiteral("Title"), value));
+        const QString dateLine = form->MemoCondition->toPlainText().split(u'\n').last().trimmed();
+        QCOMPARE(variables.GetVariable(QStringLiteral("cxtj")).toString(),
+                 QStringLiteral("查询条件：  ") + dateLine);
+        QCOMPARE(variables.GetVariable(QStringLiteral("cxrq")), form->values().serverDate);
+        module::ModuleState::instance().clear();
     }
-    void printCommandsSayTheyAreNotAvailable() {
-        QFETCH(QString, button);
-        QFETCH(int, key);
+
+    // The plain print's page header: 18 per condition line + 48 with the panel shown, 48
+    // and an empty "Condi" with it hidden.
+    void plainPrintHeaderHeight_data() {
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<int>("height");
+        QTest::newRow("panel with two lines") << true << 84;
+        QTest::newRow("panel hidden") << false << 48;
+    }
+    void plainPrintHeaderHeight() {
+        QFETCH(bool, panel);
+        QFETCH(int, height);
+        auto owner = queriedForm(1);
+        TFrmKestrane* form = owner->form;
+        form->chkNormal->setChecked(true);
+        if (panel)
+            form->btnConditionClick();
+        QCOMPARE(form->MemoCondition->document()->blockCount(), 2);
+        QVERIFY(form->PreparePrint() > 0);
+        QCOMPARE(form->RMFormReport1->PageHeader.Height(), height);
+        QCOMPARE(report::TRMVariables::global().GetVariable(QStringLiteral("Condi")).toString(),
+                 panel ? form->MemoCondition->toPlainText() : QString());
+        QCOMPARE(form->dgdView->titleFontColor(), QColor(Qt::white));
+        module::ModuleState::instance().clear();
+    }
+
+    // Template print after choosing 明细 prints adsbill's rows, whatever the grid shows; an
+    // unknown (or trailing-blank) name and no name give their error boxes and print nothing.
+    void templatePrintData() {
+        auto owner = queriedForm(5);
+        TFrmKestrane* form = owner->form;
+        QVERIFY(form->PreparePrint() > 0);
+        QCOMPARE(form->cdsPrint->recordset(), form->resultDataset(5)->recordset());
+        QVERIFY(m_runner.messages().isEmpty());
+        form->ChkTemplate->setEditable(true);
+        for (const QString& name : {QStringLiteral("明细 "), QStringLiteral("  ")}) {
+            m_runner.clear();
+            form->ChkTemplate->setEditText(
+                name == QStringLiteral("明细 ") ? QStringLiteral("无此模板 ") : name);
+            QCOMPARE(form->PreparePrint(), -1);
+            QCOMPARE(m_runner.messages().size(), 1);
+            QCOMPARE(m_runner.messages()[0].caption, QString("错误"));
+            QCOMPARE(m_runner.messages()[0].text, name == QStringLiteral("明细 ")
+                                                      ? QStringLiteral("无此模板报表模板不存在!")
+                                                      : QStringLiteral("未选择报表模板!"));
+        }
+        module::ModuleState::instance().clear();
+    }
+
+    // A view never queried prints nothing in plain mode, without a message.
+    void plainPrintOfAnUnqueriedView() {
         host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
         module::ModuleState::instance().setHost(&panel, service, "0001");
         service->Release();
         TFrmKestrane form(&panel);
-        panel.show();
-        QTest::mouseClick(form.findChild<QWidget*>(button), Qt::LeftButton);
-        QTest::keyClick(form.dgdView, Qt::Key(key), Qt::ControlModifier);
-        QCOMPARE(m_runner.messages().size(), 2);
-        for (const ui::MessageRequest& message : m_runner.messages()) {
-            QCOMPARE(message.text, QString("打印和预览功能尚未提供。"));
-            QCOMPARE(message.caption, QString("信息"));
+        form.chkNormal->setChecked(true);
+        QCOMPARE(form.PreparePrint(), -1);
+        QVERIFY(m_runner.messages().isEmpty());
+        module::ModuleState::instance().clear();
+    }
+
+    // Every view in both modes: the prepared pages hold the condition text, the column
+    // titles, the first row's values and (plain) the title and the grid's footer sums.
+    void printedPagesHoldTheResult_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("plain");
+        for (int v = 0; v < kQueryViewCount; ++v)
+            for (bool plain : {true, false})
+                QTest::addRow("%d %s", v, plain ? "plain" : "template") << v << plain;
+    }
+    void printedPagesHoldTheResult() {
+        QFETCH(int, view);
+        QFETCH(bool, plain);
+        auto owner = queriedForm(view);
+        TFrmKestrane* form = owner->form;
+        (plain ? form->chkNormal : form->chktemp)->setChecked(true);
+        form->btnConditionClick();
+        const int pages = form->PreparePrint();
+        QVERIFY2(pages > 0, qPrintable(m_runner.messages().value(0).text));
+        QStringList texts;
+        for (int p = 1; p <= pages; ++p)
+            texts << form->PreparedPageText(p);
+        const QString all = texts.join(u'\n');
+        const QString dateLine = form->MemoCondition->toPlainText().split(u'\n').last().trimmed();
+        QVERIFY2(all.contains(dateLine), qPrintable(dateLine));
+        grid::TAdvDBGridEh* grid = form->dgdView;
+        if (plain) {
+            QVERIFY(texts.contains(QStringLiteral("已勾兑验收单明细查询")));
+            // The column titles print once, on the first page, for the columns of the first
+            // design page: a leading run of the visible columns, all of them when the grid
+            // fits one page width.
+            const QStringList firstPage = form->PreparedPageText(1);
+            const QStringList footers = grid->footerValues();
+            bool titlesEnded = false;
+            int titled = 0;
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                if (!grid->column(c)->Visible())
+                    continue;
+                const bool titledHere = firstPage.contains(grid->column(c)->caption());
+                QVERIFY2(!(titledHere && titlesEnded), qPrintable(grid->column(c)->caption()));
+                titlesEnded = titlesEnded || !titledHere;
+                titled += titledHere;
+                if (grid->column(c)->Footer.ValueType == grid::fvtSum)
+                    QVERIFY2(texts.contains(footers[c]), qPrintable(footers[c]));
+            }
+            QVERIFY(titled > 0);
+            if (form->RMFormReport1->Report()->pageCount() == 1)
+                QVERIFY(!titlesEnded);
+        }
+        // The first row's values as the grid shows them (zeros print empty).
+        QAbstractItemModel* model = grid->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString value = model->index(0, c).data().toString().trimmed();
+            if (grid->isColumnHidden(c) || value.isEmpty() || value.toDouble() == 0)
+                continue;
+            if (!plain && !all.contains(grid->column(c)->caption()))
+                continue; // a column the template does not print
+            QVERIFY2(all.contains(value), qPrintable(grid->column(c)->FieldName + " " + value));
         }
         module::ModuleState::instance().clear();
     }

@@ -13,6 +13,7 @@
 #include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QFontMetrics>
 #include <QWidget>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private Q_SLOTS:
     void views_data();
     void views();
     void unknownView();
+    void columnsShowTheirValues_data();
+    void columnsShowTheirValues();
     void detailPreparesIntoPages();
 };
 
@@ -146,6 +149,64 @@ void tst_QueryTemplates::views() {
     QCOMPARE(dataTexts.count(QStringLiteral("文本")), fields.size() - amounts);
     QCOMPARE(sums, amounts);
     QVERIFY(footerTexts.contains(QStringLiteral("合计")));
+}
+
+// Every column of every view shows the widest values the demo holds (names, codes, dates,
+// amounts up to 999 999.99 and quantities up to 999.00 with a sign) on one line and its title on at
+// most two, and the columns stay within the printable width.
+void tst_QueryTemplates::columnsShowTheirValues_data() {
+    QTest::addColumn<QString>("view");
+    for (const QString& view : TRMQueryTemplates::viewNames())
+        QTest::newRow(qPrintable(view)) << view;
+}
+
+void tst_QueryTemplates::columnsShowTheirValues() {
+    QFETCH(QString, view);
+    static const QHash<QString, QString> widest{
+        {"f_Hsdwh", "02"},        {"f_Hsdwmc", "星河商贸总部配送中心"},
+        {"f_Bmbm", "0502"},       {"f_Bmmc", "数码通讯部"},
+        {"f_gjlx", "入库"},       {"f_Rzrq", "2005-01-12"},
+        {"f_Gdrq", "2005-01-12"}, {"f_Djh", "Y050100010"},
+        {"f_Dnxh", "12"},         {"f_Fptjdh", "TJ2005010010"},
+        {"f_Gysbm", "G01063"},    {"f_Csmc", "深圳恒丰纺织品有限公司"},
+        {"f_Spbm", "10000006"},   {"f_Spmc", "金龙鱼洗衣粉 1.5kg"},
+        {"f_Gdrbm", "0007"},      {"f_Gdrmc", "欧阳明"},
+        {"f_Bz", "分批开票"},     {"f_Ygsl", "-999.00"},
+    };
+    const std::unique_ptr<TRMReport> report = TRMQueryTemplates::buildReport(view);
+    QVERIFY(report);
+    TRMPage* page = report->page(0);
+    const int printable = int(std::lround(
+        (page->PaperWidth - page->LeftMargin - page->RightMargin) / 1000.0 * 96 / 25.4));
+    const auto metrics = [](const TRMMemoView& memo) {
+        QFont font(memo.Font.Name);
+        font.setPixelSize(int(std::lround(memo.Font.Size * 96.0 / 72.0)));
+        font.setBold(memo.Font.Style & fsBold);
+        return QFontMetrics(font);
+    };
+    int right = 0, left = INT_MAX;
+    for (TRMView* v : page->views()) {
+        auto* memo = qobject_cast<TRMMemoView*>(v);
+        if (!memo || qobject_cast<TRMCalcMemoView*>(v))
+            continue;
+        const int room = memo->Width - 2 * memo->GapX;
+        const QString name = memo->objectName();
+        if (name.startsWith(u"Data")) {
+            const QString field = memo->Memo.value(0).section(u'"', 1, 1);
+            const QString value = widest.value(field, QStringLiteral("-999999.99"));
+            QVERIFY2(metrics(*memo).horizontalAdvance(value) <= room,
+                     qPrintable(field + u' ' + QString::number(room) + u' ' +
+                                QString::number(metrics(*memo).horizontalAdvance(value))));
+            left = qMin(left, memo->Left);
+            right = qMax(right, memo->Left + memo->Width);
+        } else if (name.startsWith(u"Header")) {
+            const QString title = memo->Memo.value(0);
+            const QString firstLine = title.left((title.size() + 1) / 2);
+            QVERIFY2(metrics(*memo).horizontalAdvance(firstLine) <= room, qPrintable(title));
+            QVERIFY(memo->WordWrap());
+        }
+    }
+    QVERIFY(right - left <= printable);
 }
 
 void tst_QueryTemplates::unknownView() {

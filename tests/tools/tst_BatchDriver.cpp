@@ -7,6 +7,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
@@ -25,6 +26,13 @@ struct Run {
                                              QRegularExpression::MultilineOption);
         const QRegularExpressionMatch m = line.match(out);
         return m.hasMatch() ? m.captured(1).toInt() : -1;
+    }
+    // The lines of page 1's texts printed by --preview-pages, without their indent.
+    QStringList pageOne() const {
+        QStringList lines = out.section(u"page 1:\n"_qs, 1).split(u'\n');
+        for (QString& line : lines)
+            line = line.mid(2);
+        return lines;
     }
     // The result as printed (counts, footer sums, every row), in an order that does not
     // depend on the order the database returned the rows in.
@@ -66,6 +74,8 @@ private Q_SLOTS:
     void numericFieldTakesOnlyNumbers();
     void chineseOperatorCode_data();
     void chineseOperatorCode();
+    void printsAndExports_data();
+    void printsAndExports();
 
 private:
     void addBackendRows(const std::function<void(const QString& backend)>& add);
@@ -74,6 +84,7 @@ private:
     QStringList databaseArgs(const QString& backend) const;
     Run kestrane(const QString& backend, const QStringList& args);
     void addChineseOperator(const QString& backend);
+    static QString tool(const QString& name, const QStringList& args);
 
     QString m_exe;
     QString m_pg;
@@ -284,6 +295,97 @@ void tst_BatchDriver::chineseOperatorCode() {
         kestrane(backend, common + QStringList{u"-f"_qs, u"核算单位号,不等于,02"_qs});
     QVERIFY2(others.exitCode == 0, qPrintable(others.err));
     QCOMPARE(others.rows(), 0);
+}
+
+// Output of a command-line tool, empty when it is not installed or fails.
+QString tst_BatchDriver::tool(const QString& name, const QStringList& args) {
+    const QString exe = QStandardPaths::findExecutable(name);
+    if (exe.isEmpty())
+        return QString();
+    QProcess p;
+    p.start(exe, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The print options on 明细 in both modes: the page texts, the prepared report file, a PDF
+// printed through the file printer (as many pages as were prepared, the same title and
+// condition line), and the refusals that leave no file behind.
+void tst_BatchDriver::printsAndExports_data() {
+    QTest::addColumn<QStringList>("args"); // "%file" stands for the output file
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("pageOneLines");
+    QTest::addColumn<QString>("error");
+    const QString dateLine = u"勾兑日期:从20250101 到 "_qs + kToday;
+    const QStringList plain = {u"--mode"_qs, u"plain"_qs, u"--show-conditions"_qs};
+    const QStringList preview = {u"--preview-pages"_qs};
+    const QStringList plainPage = {u"已勾兑验收单明细查询"_qs, dateLine, u"核算单位号"_qs};
+    const QStringList templatePage = {u"已勾兑验收单明细查询(明细)"_qs,
+                                      u"查询条件：  "_qs + dateLine, u"查询日期:"_qs + kToday};
+    QTest::newRow("plain pages") << plain + preview << QString() << 0 << plainPage << QString();
+    QTest::newRow("template pages") << preview << QString() << 0 << templatePage << QString();
+    QTest::newRow("plain into a prepared report file")
+        << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.rmp"_qs << 0
+        << plainPage << QString();
+    QTest::newRow("template printed into a PDF")
+        << preview + QStringList{u"--print"_qs, u"pdf:%file"_qs} << u"template.pdf"_qs << 0
+        << templatePage << QString();
+    QTest::newRow("plain printed into a PDF")
+        << plain + preview + QStringList{u"--print"_qs, u"pdf:%file"_qs} << u"plain.pdf"_qs << 0
+        << plainPage << QString();
+    QTest::newRow("no filter for the extension")
+        << plain + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.xyz"_qs << 2 << QStringList()
+        << u"没有能导出“.xyz”文件的导出过滤器。"_qs;
+    QTest::newRow("unknown printer")
+        << QStringList{u"--print"_qs, u"打印机-不存在"_qs} << QString() << 1 << QStringList()
+        << u"nothing was printed on \"打印机-不存在\""_qs;
+    QTest::newRow("unknown template")
+        << QStringList{u"--template"_qs, u"无此模板"_qs, u"--export"_qs, u"%file"_qs}
+        << u"unknown.rmp"_qs << 2 << QStringList() << u"无此模板报表模板不存在!"_qs;
+}
+
+void tst_BatchDriver::printsAndExports() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, file);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, pageOneLines);
+    QFETCH(QString, error);
+    const QString path = file.isEmpty() ? QString() : m_dir.filePath(file);
+    if (!path.isEmpty())
+        QFile::remove(path);
+    args.replaceInStrings(u"%file"_qs, path);
+    const Run run = kestrane(kSqlite, QStringList{u"--view"_qs, u"明细"_qs} + args);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    if (exitCode != 0) {
+        QVERIFY2(run.err.contains(error), qPrintable(run.err));
+        QVERIFY(!QFile::exists(path));
+        return;
+    }
+    static const QRegularExpression pagesLine(u"^pages: (\\d+)$"_qs,
+                                              QRegularExpression::MultilineOption);
+    const int pages = pagesLine.match(run.out).captured(1).toInt();
+    QVERIFY2(pages > 1, qPrintable(run.out));
+    for (const QString& line : pageOneLines)
+        QVERIFY2(run.pageOne().contains(line), qPrintable(line));
+    if (path.isEmpty())
+        return;
+    QFile out(path);
+    QVERIFY2(out.open(QIODevice::ReadOnly) && out.size() > 0, qPrintable(path));
+    if (file.endsWith(u".rmp"_qs)) {
+        QVERIFY(out.read(64).contains("Prepared Report File"));
+        return;
+    }
+    QVERIFY(out.read(5) == "%PDF-");
+    const QString info = tool(u"pdfinfo"_qs, {path});
+    if (info.isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed: the PDF's pages are not checked");
+    QVERIFY2(info.contains(QRegularExpression(u"Pages: +%1\\n"_qs.arg(pages))), qPrintable(info));
+    const QString text =
+        tool(u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, path, u"-"_qs});
+    for (const QString& line : pageOneLines)
+        QVERIFY2(text.contains(line.section(u"  "_qs, -1)), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(tst_BatchDriver)

@@ -73,6 +73,54 @@ void printFooters(QTextStream& out, QTableView& grid, const QStringList& footers
                 << footers[c] << "\n";
 }
 
+// Prepares the chosen print and shows, exports or prints it. 2 when the screen showed an
+// error (or refused), 1 when a step did nothing without a message; the step is named then.
+int runPrint(batch::FormDriver& driver, const batch::BatchOptions& options, QTextStream& out,
+             QTextStream& err) {
+    driver.choosePrint(options);
+    QString failedStep;
+    if (options.previewPages) {
+        const int pages = driver.preparePrint();
+        if (pages > 0) {
+            out << "pages: " << pages << "\n";
+            out << "page 1:\n";
+            for (const QString& line : driver.pageText(1))
+                out << "  " << line << "\n";
+        } else {
+            failedStep = QStringLiteral("no pages were prepared (has the view any rows?)");
+        }
+    }
+    if (failedStep.isEmpty() && !options.pageImage.isEmpty()) {
+        const bool prepared = options.previewPages || driver.preparePrint() > 0;
+        const QImage page = prepared ? driver.pageImage(1, options.pageImageDpi) : QImage();
+        if (!page.isNull() && page.save(options.pageImage, "PNG"))
+            out << "page image: " << options.pageImage << "\n";
+        else
+            failedStep = QStringLiteral("page 1 was not drawn into ") + options.pageImage;
+    }
+    if (failedStep.isEmpty() && !options.exportFile.isEmpty()) {
+        if (driver.exportPrint(options.exportFile))
+            out << "exported: " << options.exportFile << "\n";
+        else
+            failedStep = QStringLiteral("nothing was exported to ") + options.exportFile;
+    }
+    if (failedStep.isEmpty() && !options.printer.isEmpty()) {
+        if (driver.printOn(options.printer))
+            out << "printed on: " << options.printer << "\n";
+        else
+            failedStep = QStringLiteral("nothing was printed on \"%1\" (is a printer of that "
+                                        "name installed? \"pdf:FILE\" prints into a PDF file)")
+                             .arg(options.printer);
+    }
+    for (const QString& message : driver.errors())
+        err << "kestrane: " << message << "\n";
+    if (!driver.errors().isEmpty())
+        return 2;
+    if (!failedStep.isEmpty())
+        err << "kestrane: " << failedStep << "\n";
+    return failedStep.isEmpty() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +173,8 @@ int main(int argc, char** argv) {
                 printFooters(out, *grid, driver.footers());
                 printTable(out, *grid, options.rows);
             }
+            if (status == 0 && options.wantsPrint())
+                status = runPrint(driver, options, out, err);
             if (!options.screenshot.isEmpty() && !driver.screenshot(options.screenshot)) {
                 err << "kestrane: the picture could not be written to " << options.screenshot
                     << "\n";

@@ -79,8 +79,33 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
     const QCommandLineOption screenshot(
         "screenshot", "Save a picture of the screen after the query (and filter) as a PNG file.",
         "file");
-    parser.addOptions({view, from, to, condition, filter, rows, db, pg, kind, op, today, lines,
-                       trace, screenshot});
+    const QCommandLineOption mode(
+        "mode", "Print mode: plain (the grid as shown) or template (default).", "mode");
+    const QCommandLineOption templateName(
+        "template", "Print template to choose (default: the one named after the view).", "name");
+    const QCommandLineOption showConditions(
+        "show-conditions", "Show the condition panel before printing (its lines print too).");
+    const QCommandLineOption previewPages(
+        "preview-pages", "Prepare the pages and print their count and the texts of page 1.");
+    const QCommandLineOption exportFile(
+        "export",
+        "Prepare the pages and export them to FILE through the filter of its "
+        "extension (.rmp: the prepared report).",
+        "file");
+    const QCommandLineOption printer(
+        "print",
+        "Prepare the pages and print them on PRINTER (\"pdf:FILE\" prints into a PDF file).",
+        "printer");
+    const QCommandLineOption pageImage(
+        "page-image", "Prepare the pages and save page 1, as the page renderer draws it, as a PNG.",
+        "file");
+    const QCommandLineOption pageImageDpi(
+        "page-image-dpi", "Resolution of --page-image in dots per inch (default 96).", "dpi");
+    parser.addOptions(
+        {view,       from,       to,        condition,    filter,         rows,
+         db,         pg,         kind,      op,           today,          lines,
+         trace,      screenshot, mode,      templateName, showConditions, previewPages,
+         exportFile, printer,    pageImage, pageImageDpi});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -132,6 +157,21 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         h.lines = qMax<qint64>(100, parser.value(lines).toLongLong());
     h.traceFile = parser.value(trace);
     options.screenshot = parser.value(screenshot);
+    if (parser.isSet(mode))
+        options.printMode = parser.value(mode);
+    if (options.printMode != QStringLiteral("plain") &&
+        options.printMode != QStringLiteral("template")) {
+        error = QStringLiteral("--mode is plain or template");
+        return false;
+    }
+    options.templateName = parser.value(templateName);
+    options.showConditions = parser.isSet(showConditions);
+    options.previewPages = parser.isSet(previewPages);
+    options.exportFile = parser.value(exportFile);
+    options.printer = parser.value(printer);
+    options.pageImage = parser.value(pageImage);
+    if (parser.isSet(pageImageDpi))
+        options.pageImageDpi = qBound(24, parser.value(pageImageDpi).toInt(), 600);
     return true;
 }
 

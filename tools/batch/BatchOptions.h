@@ -27,6 +27,20 @@ struct BatchOptions {
     QList<ConditionInput> filter;
     int rows = 10;
     QString screenshot; // PNG of the screen after the query, when not empty
+    // Printing after the query: the mode ("plain" or "template"), the template to choose
+    // (empty: the one the view selected), whether the condition panel is shown, and what to
+    // do with the prepared pages.
+    QString printMode = QStringLiteral("template");
+    QString templateName;
+    bool showConditions = false;
+    bool previewPages = false;
+    QString exportFile;
+    QString printer;
+    QString pageImage; // PNG of the prepared print's first page, when not empty
+    int pageImageDpi = 96;
+    bool wantsPrint() const {
+        return previewPages || !exportFile.isEmpty() || !printer.isEmpty() || !pageImage.isEmpty();
+    }
 
     // Parses the arguments (argv[0] included). On a usage error answers false with the text;
     // --help prints and exits.

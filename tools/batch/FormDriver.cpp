@@ -153,6 +153,56 @@ void FormDriver::filter(const QList<ConditionInput>& rows) {
     press("btnFilter");
 }
 
+void FormDriver::choosePrint(const BatchOptions& options) {
+    press(options.printMode == QStringLiteral("plain") ? "chkNormal" : "chktemp");
+    if (options.showConditions)
+        if (auto* memo = m_form->findChild<QWidget*>("MemoCondition"); memo && !memo->isVisible())
+            press("btnCondition");
+    if (options.templateName.isEmpty())
+        return;
+    auto* list = m_form->findChild<QComboBox*>("ChkTemplate");
+    if (!list || selectText(list, options.templateName))
+        return;
+    // A name the list does not hold is typed in, as a user could: the screen answers it.
+    list->setEditable(true);
+    list->setEditText(options.templateName);
+}
+
+int FormDriver::preparePrint() {
+    int pages = -1;
+    QMetaObject::invokeMethod(m_form, "PreparePrint", Qt::DirectConnection,
+                              Q_RETURN_ARG(int, pages));
+    return pages;
+}
+
+QStringList FormDriver::pageText(int page) {
+    QStringList lines;
+    QMetaObject::invokeMethod(m_form, "PreparedPageText", Qt::DirectConnection,
+                              Q_RETURN_ARG(QStringList, lines), Q_ARG(int, page));
+    return lines;
+}
+
+QImage FormDriver::pageImage(int page, double dpi) {
+    QImage image;
+    QMetaObject::invokeMethod(m_form, "PreparedPageImage", Qt::DirectConnection,
+                              Q_RETURN_ARG(QImage, image), Q_ARG(int, page), Q_ARG(double, dpi));
+    return image;
+}
+
+bool FormDriver::exportPrint(const QString& fileName) {
+    bool done = false;
+    QMetaObject::invokeMethod(m_form, "ExportPrint", Qt::DirectConnection, Q_RETURN_ARG(bool, done),
+                              Q_ARG(QString, fileName));
+    return done;
+}
+
+bool FormDriver::printOn(const QString& printer) {
+    bool done = false;
+    QMetaObject::invokeMethod(m_form, "PrintOn", Qt::DirectConnection, Q_RETURN_ARG(bool, done),
+                              Q_ARG(QString, printer));
+    return done;
+}
+
 bool FormDriver::screenshot(const QString& path) const {
     return m_form && m_form->grab().save(path, "PNG");
 }

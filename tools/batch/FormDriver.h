@@ -7,6 +7,7 @@
 #include "kestrane/ICoorDisp.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QImage>
 #include <QLibrary>
 #include <QPointer>
 #include <QStringList>
@@ -29,6 +30,18 @@ public:
     void query(const BatchOptions& options);
     // Answers the filter dialog with `rows`.
     void filter(const QList<ConditionInput>& rows);
+
+    // Chooses the print mode and template (and shows the condition panel) as BatchOptions say.
+    void choosePrint(const BatchOptions& options);
+    // The screen's preparation: the page count (-1 when nothing was prepared) and the text
+    // lines of a page (from 1).
+    int preparePrint();
+    QStringList pageText(int page);
+    // Page `page` (from 1) of the prepared print drawn at `dpi`; null when there is none.
+    QImage pageImage(int page, double dpi);
+    // Prepares and exports to a file, or prints on a printer; false when the screen refused.
+    bool exportPrint(const QString& fileName);
+    bool printOn(const QString& printer);
 
     // The result grid.
     QTableView* grid() const;

@@ -21,46 +21,49 @@ struct Column {
     const char* field;
     const char16_t* label;
     int size; // text bytes; 0 for amounts, -1 for whole numbers
+    double
+        shows; // width the values need, in full-width characters (a letter or digit is about 0.6)
 };
 
 constexpr int kAmount = 0;
 constexpr int kInteger = -1;
 
 // The result fields of each view, in grid order.
-const Column kBill1[] = {{"f_Hsdwh", u"核算单位号", 20},   {"f_Hsdwmc", u"核算单位名称", 40},
-                         {"f_Bmbm", u"部门编码", 12},      {"f_Bmmc", u"部门名称", 50},
-                         {"f_gjlx", u"购进类型", 20},      {"f_Rzrq", u"入账日期", 10},
-                         {"f_Djh", u"单据号", 10},         {"f_Fptjdh", u"发票提交单号", 20},
-                         {"f_Gysbm", u"供应商编码", 12},   {"f_Csmc", u"供应商名称", 50},
-                         {"f_Gjje", u"购进金额", kAmount}, {"f_Ygsl", u"已兑数量", kAmount},
-                         {"f_Ygws", u"已兑无税", kAmount}, {"f_Ygje", u"已兑金额", kAmount},
-                         {"f_Gdrq", u"勾兑日期", 10},      {"f_Gdrbm", u"勾兑人编码", 8},
-                         {"f_Gdrmc", u"勾兑人名称", 8}};
-const Column kBill2[] = {{"f_Gysbm", u"供应商编码", 12},   {"f_Csmc", u"供应商名称", 50},
-                         {"f_Gjje", u"购进金额", kAmount}, {"f_Ygsl", u"已兑数量", kAmount},
-                         {"f_Ygws", u"已兑无税", kAmount}, {"f_Ygje", u"已兑金额", kAmount}};
-const Column kBill3[] = {{"f_Bmbm", u"部门编码", 12},      {"f_Bmmc", u"部门名称", 50},
-                         {"f_Gjje", u"购进金额", kAmount}, {"f_Ygsl", u"已兑数量", kAmount},
-                         {"f_Ygws", u"已兑无税", kAmount}, {"f_Ygje", u"已兑金额", kAmount}};
-const Column kBill4[] = {{"f_Spbm", u"商品编码", 15},      {"f_Spmc", u"商品名称", 50},
-                         {"f_Gjje", u"购进金额", kAmount}, {"f_Ygsl", u"已兑数量", kAmount},
-                         {"f_Ygws", u"已兑无税", kAmount}, {"f_Ygje", u"已兑金额", kAmount}};
-const Column kBill5[] = {{"f_Gysbm", u"供应商编码", 12},   {"f_Csmc", u"供应商名称", 50},
-                         {"f_Gjje", u"购进金额", kAmount}, {"f_Ygsl", u"已兑数量", kAmount},
-                         {"f_Ygws", u"已兑无税", kAmount}, {"f_Ygje", u"已兑金额", kAmount},
-                         {"f_Fpje", u"发票金额", kAmount}, {"f_Fptjdh", u"提交单号", 12},
-                         {"f_Gdrq", u"勾兑日期", 10},      {"f_Gdrbm", u"勾兑人编码", 8},
-                         {"f_Gdrmc", u"勾兑人名称", 8},    {"f_Bz", u"备注", 40}};
-const Column kBill[] = {{"f_Hsdwh", u"核算单位号", 20},   {"f_Hsdwmc", u"核算单位名称", 40},
-                        {"f_Bmbm", u"部门编码", 12},      {"f_Bmmc", u"部门名称", 50},
-                        {"f_gjlx", u"购进类型", 20},      {"f_Rzrq", u"入账日期", 10},
-                        {"f_Djh", u"单据号", 10},         {"f_Dnxh", u"单内序号", kInteger},
-                        {"f_Gysbm", u"供应商编码", 12},   {"f_Csmc", u"供应商名称", 50},
-                        {"f_Spbm", u"商品编码", 15},      {"f_Spmc", u"商品名称", 50},
-                        {"f_Gjje", u"购进金额", kAmount}, {"f_Ygsl", u"已兑数量", kAmount},
-                        {"f_Ygws", u"已兑无税", kAmount}, {"f_Ygje", u"已兑金额", kAmount},
-                        {"f_Fptjdh", u"提交单号", 12},    {"f_Gdrq", u"勾兑日期", 10},
-                        {"f_Gdrbm", u"勾兑人编码", 8},    {"f_Gdrmc", u"勾兑人名称", 8}};
+const Column kBill1[] = {
+    {"f_Hsdwh", u"核算单位号", 20, 1.5}, {"f_Hsdwmc", u"核算单位名称", 40, 10},
+    {"f_Bmbm", u"部门编码", 12, 2.5},    {"f_Bmmc", u"部门名称", 50, 5},
+    {"f_gjlx", u"购进类型", 20, 2},      {"f_Rzrq", u"入账日期", 10, 6},
+    {"f_Djh", u"单据号", 10, 6},         {"f_Fptjdh", u"发票提交单号", 20, 7.5},
+    {"f_Gysbm", u"供应商编码", 12, 4},   {"f_Csmc", u"供应商名称", 50, 11},
+    {"f_Gjje", u"购进金额", kAmount, 6}, {"f_Ygsl", u"已兑数量", kAmount, 4.5},
+    {"f_Ygws", u"已兑无税", kAmount, 6}, {"f_Ygje", u"已兑金额", kAmount, 6},
+    {"f_Gdrq", u"勾兑日期", 10, 6},      {"f_Gdrbm", u"勾兑人编码", 8, 2.5},
+    {"f_Gdrmc", u"勾兑人名称", 8, 3}};
+const Column kBill2[] = {{"f_Gysbm", u"供应商编码", 12, 4},   {"f_Csmc", u"供应商名称", 50, 12},
+                         {"f_Gjje", u"购进金额", kAmount, 6}, {"f_Ygsl", u"已兑数量", kAmount, 4.5},
+                         {"f_Ygws", u"已兑无税", kAmount, 6}, {"f_Ygje", u"已兑金额", kAmount, 6}};
+const Column kBill3[] = {{"f_Bmbm", u"部门编码", 12, 2.5},    {"f_Bmmc", u"部门名称", 50, 6},
+                         {"f_Gjje", u"购进金额", kAmount, 6}, {"f_Ygsl", u"已兑数量", kAmount, 4.5},
+                         {"f_Ygws", u"已兑无税", kAmount, 6}, {"f_Ygje", u"已兑金额", kAmount, 6}};
+const Column kBill4[] = {{"f_Spbm", u"商品编码", 15, 5},      {"f_Spmc", u"商品名称", 50, 10},
+                         {"f_Gjje", u"购进金额", kAmount, 6}, {"f_Ygsl", u"已兑数量", kAmount, 4.5},
+                         {"f_Ygws", u"已兑无税", kAmount, 6}, {"f_Ygje", u"已兑金额", kAmount, 6}};
+const Column kBill5[] = {{"f_Gysbm", u"供应商编码", 12, 4},   {"f_Csmc", u"供应商名称", 50, 11},
+                         {"f_Gjje", u"购进金额", kAmount, 6}, {"f_Ygsl", u"已兑数量", kAmount, 4.5},
+                         {"f_Ygws", u"已兑无税", kAmount, 6}, {"f_Ygje", u"已兑金额", kAmount, 6},
+                         {"f_Fpje", u"发票金额", kAmount, 6}, {"f_Fptjdh", u"提交单号", 12, 7.5},
+                         {"f_Gdrq", u"勾兑日期", 10, 6},      {"f_Gdrbm", u"勾兑人编码", 8, 2.5},
+                         {"f_Gdrmc", u"勾兑人名称", 8, 3},    {"f_Bz", u"备注", 40, 10}};
+const Column kBill[] = {{"f_Hsdwh", u"核算单位号", 20, 1.5}, {"f_Hsdwmc", u"核算单位名称", 40, 10},
+                        {"f_Bmbm", u"部门编码", 12, 2.5},    {"f_Bmmc", u"部门名称", 50, 5},
+                        {"f_gjlx", u"购进类型", 20, 2},      {"f_Rzrq", u"入账日期", 10, 6},
+                        {"f_Djh", u"单据号", 10, 6},         {"f_Dnxh", u"单内序号", kInteger, 1.5},
+                        {"f_Gysbm", u"供应商编码", 12, 4},   {"f_Csmc", u"供应商名称", 50, 11},
+                        {"f_Spbm", u"商品编码", 15, 5},      {"f_Spmc", u"商品名称", 50, 10},
+                        {"f_Gjje", u"购进金额", kAmount, 6}, {"f_Ygsl", u"已兑数量", kAmount, 4.5},
+                        {"f_Ygws", u"已兑无税", kAmount, 6}, {"f_Ygje", u"已兑金额", kAmount, 6},
+                        {"f_Fptjdh", u"提交单号", 12, 7.5},  {"f_Gdrq", u"勾兑日期", 10, 6},
+                        {"f_Gdrbm", u"勾兑人编码", 8, 2.5},  {"f_Gdrmc", u"勾兑人名称", 8, 3}};
 
 struct View {
     QueryView view;
@@ -76,26 +79,52 @@ const View kViews[] = {{QueryView::Documents, kBill1, int(std::size(kBill1))},
                        {QueryView::Details, kBill, int(std::size(kBill))}};
 
 constexpr int kRowHeight = 20;
+constexpr int kTitleHeight = 2 * kRowHeight - 4; // column titles wrap onto two lines
 constexpr double kPixelsPerMm = 96.0 / 25.4;
+constexpr int kCellPadding = 4; // the memo's gaps on both sides
+constexpr int kLargestFont = 9, kSmallestFont = 7;
 
-// Column widths share the printable width in proportion to what the fields hold; text of
-// n bytes wants about n/2 Chinese characters, never less than its title.
-QList<int> columnWidths(const View& view, int printable) {
-    QList<double> want;
-    double total = 0;
+// Width of n full-width characters of `fontSize` points, with the cell's padding.
+int cellWidth(double chars, int fontSize) {
+    const long pixelSize = std::lround(fontSize * 96.0 / 72.0); // as the font is drawn
+    return int(std::ceil(chars * pixelSize)) + kCellPadding;
+}
+
+// What a column needs: its values, and its title on two lines.
+double neededChars(const Column& c) {
+    // Half the title's characters per line, and half a character for the bold face.
+    const double titleChars = std::ceil(QString::fromUtf16(c.label).size() / 2.0) + 0.5;
+    return std::max(c.shows, titleChars);
+}
+
+// The largest font, from 9 points down to 7, at which every column shows its values within
+// the printable width (7 when none does).
+int fontSizeFor(const View& view, int printable) {
+    for (int size = kLargestFont; size > kSmallestFont; --size) {
+        int total = 0;
+        for (int i = 0; i < view.count; ++i)
+            total += cellWidth(neededChars(view.columns[i]), size);
+        if (total <= printable)
+            return size;
+    }
+    return kSmallestFont;
+}
+
+// Every column gets what its values need at the font size; the room left over (or missing,
+// when even the smallest font does not fit) is shared in proportion to those needs. The
+// widths fill the printable width exactly.
+QList<int> columnWidths(const View& view, int printable, int fontSize) {
+    QList<int> need;
+    int total = 0;
     for (int i = 0; i < view.count; ++i) {
-        const Column& c = view.columns[i];
-        const double titleChars = QString::fromUtf16(c.label).size();
-        double chars = c.size == kAmount ? 10 : c.size == kInteger ? 5 : c.size / 2.0;
-        chars = std::max({chars, titleChars, 4.0});
-        want.append(chars);
-        total += chars;
+        need.append(cellWidth(neededChars(view.columns[i]), fontSize));
+        total += need.last();
     }
     QList<int> widths;
     int used = 0;
-    for (int i = 0; i < want.size(); ++i) {
-        const int w =
-            i + 1 < want.size() ? int(std::floor(printable * want[i] / total)) : printable - used;
+    for (int i = 0; i < need.size(); ++i) {
+        const int w = i + 1 < need.size() ? int(std::floor(double(printable) * need[i] / total))
+                                          : printable - used;
         widths.append(w);
         used += w;
     }
@@ -167,12 +196,13 @@ std::unique_ptr<TRMReport> TRMQueryTemplates::buildReport(const QString& viewNam
     page->Orientation = view->count > 8 ? poLandscape : poPortrait;
     if (page->Orientation == poLandscape)
         std::swap(page->PaperWidth, page->PaperHeight);
-    page->LeftMargin = page->RightMargin = 10000;
+    page->LeftMargin = page->RightMargin = 5000;
     page->TopMargin = page->BottomMargin = 15000;
     const int left = int(std::lround(page->LeftMargin / 1000.0 * kPixelsPerMm));
     const int printable = int(std::lround(
         (page->PaperWidth - page->LeftMargin - page->RightMargin) / 1000.0 * kPixelsPerMm));
-    const QList<int> widths = columnWidths(*view, printable);
+    const int fontSize = fontSizeFor(*view, printable);
+    const QList<int> widths = columnWidths(*view, printable, fontSize);
 
     int top = 0;
     // Title: the view's heading, then the condition summary and the query date.
@@ -191,17 +221,19 @@ std::unique_ptr<TRMReport> TRMQueryTemplates::buildReport(const QString& viewNam
     top += 64 + 8;
 
     // Column titles.
-    addBand(*page, btPageHeader, QStringLiteral("PageHeader1"), top, kRowHeight + 4, printable);
+    addBand(*page, btPageHeader, QStringLiteral("PageHeader1"), top, kTitleHeight, printable);
     int x = left;
     for (int i = 0; i < view->count; ++i) {
         auto* cell = addMemo(*page, QStringLiteral("Header") + QString::number(i + 1), x, top,
-                             widths[i], kRowHeight + 4, QString::fromUtf16(view->columns[i].label));
+                             widths[i], kTitleHeight, QString::fromUtf16(view->columns[i].label));
         cell->setFrameTyp(15);
         cell->Alignment = 2;
+        cell->Font.Size = fontSize;
         cell->Font.Style = fsBold;
+        cell->setFlag(flWordWrap, true);
         x += widths[i];
     }
-    top += kRowHeight + 4 + 8;
+    top += kTitleHeight + 8;
 
     // One row per record.
     addBand(*page, btMasterData, QStringLiteral("MasterData1"), top, kRowHeight, printable)
@@ -211,6 +243,7 @@ std::unique_ptr<TRMReport> TRMQueryTemplates::buildReport(const QString& viewNam
         const Column& c = view->columns[i];
         auto* cell = addMemo(*page, QStringLiteral("Data") + QString::number(i + 1), x, top,
                              widths[i], kRowHeight, fieldReference(c.field));
+        cell->Font.Size = fontSize;
         cell->setFrameTyp(15);
         if (c.size == kAmount)
             setAmountFormat(*cell);
@@ -239,6 +272,7 @@ std::unique_ptr<TRMReport> TRMQueryTemplates::buildReport(const QString& viewNam
             cell = addMemo(*page, name, x, top, widths[i], kRowHeight,
                            i == 0 ? QStringLiteral("合计") : QString());
         }
+        cell->Font.Size = fontSize;
         cell->setFrameTyp(15);
         x += widths[i];
     }

@@ -39,9 +39,15 @@ QObject* formNamed(const QString& name) {
         return TRMDataBinding::dialogForm();
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows)
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return w;
+    // A form embedded in another window (the module's screen inside the host's panel).
+    for (QWidget* w : windows)
+        for (QWidget* inner : w->findChildren<QWidget*>())
+            if (inner->objectName().compare(name, Qt::CaseInsensitive) == 0)
+                return inner;
     return nullptr;
 }
 

@@ -1,0 +1,105 @@
+#include "gridprint/GridSideFile.h"
+
+#include "common/Error.h"
+#include "common/Gbk.h"
+#include "data/Dataset.h"
+
+#include <QBuffer>
+#include <QSaveFile>
+
+namespace kestrane::gridprint {
+
+namespace {
+
+const QString kMasked = QStringLiteral("***.**");
+
+// The kinds whose value the side file carries; other kinds give an empty value.
+bool carriesValue(FieldType type) {
+    switch (type) {
+    case FieldType::String:
+    case FieldType::Integer:
+    case FieldType::Float:
+    case FieldType::Memo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString valueOf(const Dataset& dataset, const QList<FieldDef>& fields, int row,
+                const SideFileColumn& column) {
+    if (column.positionField < 0 || column.positionField >= fields.size() || column.field < 0)
+        return QString();
+    const FieldDef& kind = fields[column.positionField];
+    if (!carriesValue(kind.type))
+        return QString();
+    if ((kind.type == FieldType::Integer || kind.type == FieldType::Float) &&
+        kind.displayFormat.contains(u'*'))
+        return kMasked;
+    return dataset.displayText(row, column.field).trimmed();
+}
+
+} // namespace
+
+QString GridSideFile::quoted(const QString& value) {
+    const bool needsQuotes = value.contains(u',') || value.contains(u'"') ||
+                             value.contains(u'\r') || value.contains(u'\n');
+    if (!needsQuotes)
+        return value;
+    QString out = value;
+    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + out + u'"';
+}
+
+void GridSideFile::writeTo(QIODevice& device, const Dataset& dataset,
+                           const QList<SideFileColumn>& columns) {
+    // Written in slices, so a large result never sits in memory twice.
+    constexpr qsizetype kSlice = 1 << 20;
+    QByteArray out;
+    QStringList titles;
+    for (const SideFileColumn& c : columns)
+        titles << quoted(c.title.trimmed());
+    out += gbk::encode(titles.join(u',')) + "\r\n";
+
+    const QList<FieldDef> fields = dataset.fields();
+    const int rows = dataset.recordCount();
+    QString line;
+    for (int row = 0; row < rows; ++row) {
+        line.clear();
+        for (const SideFileColumn& c : columns) {
+            line += QStringLiteral(", ");
+            line += quoted(valueOf(dataset, fields, row, c));
+        }
+        out += gbk::encode(QStringView(line).mid(1)) + "\r\n";
+        if (out.size() >= kSlice) {
+            if (device.write(out) != out.size())
+                throw Error(device.errorString());
+            out.clear();
+        }
+    }
+    if (device.write(out) != out.size())
+        throw Error(device.errorString());
+}
+
+QByteArray GridSideFile::contents(const Dataset& dataset, const QList<SideFileColumn>& columns) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    writeTo(buffer, dataset, columns);
+    return buffer.data();
+}
+
+void GridSideFile::write(const QString& path, const Dataset& dataset,
+                         const QList<SideFileColumn>& columns) {
+    QSaveFile file(path);
+    try {
+        if (!file.open(QIODevice::WriteOnly))
+            throw Error(file.errorString());
+        writeTo(file, dataset, columns);
+        if (!file.commit())
+            throw Error(file.errorString());
+    } catch (const Error& e) {
+        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, e.message()));
+    }
+}
+
+} // namespace kestrane::gridprint
