@@ -1,10 +1,11 @@
 #include "query/QueryExportFilters.h"
 
+#include "export/csv/TRMCSVExport.h"
+#include "export/xlsfilter/TRMXLSExport.h"
 #include "report/export/TRMExportFilter.h"
 
 #include <QHash>
 #include <QObject>
-#include <QVariantMap>
 #include <functional>
 
 namespace kestrane::query {
@@ -15,47 +16,46 @@ namespace {
 
 using Factory = std::function<TRMExportFilter*(QObject* owner)>;
 
-template <typename Filter> Factory make() {
-    return [](QObject* owner) { return new Filter(owner); };
-}
-
-// The filter classes the module is built with, by class name. A filter joins the screen's
-// preview with one line here, e.g. {"TRMCSVExport", make<export_::TRMCSVExport>()}.
+// The filter classes the module is built with, by class name, each created with the settings
+// the screen gives it. A filter joins the screen's preview with one entry here.
 const QHash<QString, Factory>& builtFilters() {
-    static const QHash<QString, Factory> filters{};
+    static const QHash<QString, Factory> filters{
+        {QStringLiteral("TRMCSVExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* csv = new report::TRMCSVExport(owner);
+             csv->ScaleX = 1.0;
+             csv->ScaleY = 1.0;
+             csv->Delimiter = u';';
+             return csv;
+         }},
+        {QStringLiteral("TRMXLSExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* xls = new report::TRMXLSExport(owner);
+             xls->ShowExcel = true;
+             xls->ShowAfterExport = true;
+             xls->MultiSheet = false;
+             return xls;
+         }},
+    };
     return filters;
 }
 
 struct Placement {
     const char* objectName;
     const char* className;
-    QVariantMap settings; // property name -> value, set on the filter after creation
 };
 
-// The screen's filters in the order the preview lists them, with their settings.
+// The screen's filters in the order the preview lists them. The settings of those not built
+// yet: PDF pixel format 8 with JPEG images; WMF and EMF scale 1 x 1; HTML with the links
+// "第一页", "下一页", "上一页", "最后一页" in red 24-pixel MS Sans Serif, not in a single file;
+// RTF with JPEG images; plain text scale 1 x 1.
 const QList<Placement>& placements() {
     static const QList<Placement> list{
-        {"RMPDFExport1", "TRMPDFExport", {{"PixelFormat", 8}, {"ExportImageFormat", "JPEG"}}},
-        {"RMJPEGExport1", "TRMJPEGExport", {}},
-        {"RMBMPExport1", "TRMBMPExport", {}},
-        {"RMWMFExport1", "TRMWMFExport", {{"ScaleX", 1.0}, {"ScaleY", 1.0}}},
-        {"RMEMFExport1", "TRMEMFExport", {{"ScaleX", 1.0}, {"ScaleY", 1.0}}},
-        {"RMHTMExport1",
-         "TRMHTMExport",
-         {{"LinkTextFirst", QStringLiteral("第一页")},
-          {"LinkTextNext", QStringLiteral("下一页")},
-          {"LinkTextPrev", QStringLiteral("上一页")},
-          {"LinkTextLast", QStringLiteral("最后一页")},
-          {"LinkFontName", QStringLiteral("MS Sans Serif")},
-          {"LinkFontColor", 0xFF0000},
-          {"LinkFontHeight", -24},
-          {"SingleFile", false}}},
-        {"RMCSVExport1", "TRMCSVExport", {{"ScaleX", 1.0}, {"ScaleY", 1.0}, {"Delimiter", ";"}}},
-        {"RMRTFExport1", "TRMRTFExport", {{"ExportImageFormat", "JPEG"}}},
-        {"RMTextExport1", "TRMTextExport", {{"ScaleX", 1.0}, {"ScaleY", 1.0}}},
-        {"RMXLSExport1",
-         "TRMXLSExport",
-         {{"ShowExcel", true}, {"ShowAfterExport", true}, {"MultiSheet", false}}},
+        {"RMPDFExport1", "TRMPDFExport"},   {"RMJPEGExport1", "TRMJPEGExport"},
+        {"RMBMPExport1", "TRMBMPExport"},   {"RMWMFExport1", "TRMWMFExport"},
+        {"RMEMFExport1", "TRMEMFExport"},   {"RMHTMExport1", "TRMHTMExport"},
+        {"RMCSVExport1", "TRMCSVExport"},   {"RMRTFExport1", "TRMRTFExport"},
+        {"RMTextExport1", "TRMTextExport"}, {"RMXLSExport1", "TRMXLSExport"},
     };
     return list;
 }
@@ -70,8 +70,6 @@ QList<TRMExportFilter*> placeExportFilters(QObject* form) {
             continue;
         TRMExportFilter* filter = (*factory)(form);
         filter->setObjectName(QString::fromLatin1(p.objectName));
-        for (auto it = p.settings.cbegin(); it != p.settings.cend(); ++it)
-            filter->setProperty(it.key().toLatin1().constData(), it.value());
         made.append(filter);
     }
     return made;
