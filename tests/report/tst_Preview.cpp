@@ -776,7 +776,7 @@ void tst_Preview::saveAndExport() {
     QVERIFY(reopened.LoadPreparedReportFromFile(m_dir.filePath(QStringLiteral("saved.rmp"))));
     QCOMPARE(reopened.EMFPages()->Count(), 3);
     for (int i = 0; i < 3; ++i)
-        QCOMPARE(reopened.EMFPages()->page(i).Stream, m_report->EMFPages()->page(i).Stream);
+        QCOMPARE(reopened.EMFPages()->page(i).stream(), m_report->EMFPages()->page(i).stream());
 }
 
 void tst_Preview::workbookExport() {

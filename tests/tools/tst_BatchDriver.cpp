@@ -3,6 +3,7 @@
 // pg-test-server.sh starts one). Whatever the user types into the condition dialog, the rows
 // stay within the accounting units the operator may see.
 #include "common/Error.h"
+#include "common/Gbk.h"
 #include "host/HostDatabase.h"
 
 #include <QProcess>
@@ -335,6 +336,12 @@ void tst_BatchDriver::printsAndExports_data() {
     QTest::newRow("plain printed into a PDF")
         << plain + preview + QStringList{u"--print"_qs, u"pdf:%file"_qs} << u"plain.pdf"_qs << 0
         << plainPage << QString();
+    QTest::newRow("template exported to a workbook")
+        << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template.xls"_qs << 0
+        << templatePage << QString();
+    QTest::newRow("plain exported to delimited text")
+        << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.csv"_qs << 0
+        << plainPage << QString();
     QTest::newRow("no filter for the extension")
         << plain + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.xyz"_qs << 2 << QStringList()
         << u"没有能导出“.xyz”文件的导出过滤器。"_qs;
@@ -375,6 +382,29 @@ void tst_BatchDriver::printsAndExports() {
     QVERIFY2(out.open(QIODevice::ReadOnly) && out.size() > 0, qPrintable(path));
     if (file.endsWith(u".rmp"_qs)) {
         QVERIFY(out.read(64).contains("Prepared Report File"));
+        return;
+    }
+    if (file.endsWith(u".csv"_qs)) {
+        // The texts of the pages, in the product's code page.
+        const QString csv = gbk::decode(out.readAll());
+        QVERIFY(csv.contains(u"\r\n"_qs));
+        for (const QString& line : pageOneLines)
+            QVERIFY2(csv.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        return;
+    }
+    if (file.endsWith(u".xls"_qs)) {
+        QVERIFY(out.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1"));
+        const QString cells = tool(
+            u"python3"_qs,
+            {u"-c"_qs, u"import sys, xlrd\n"
+                       "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
+                       "  for r in range(s.nrows):\n"
+                       "    print('\\n'.join(str(v) for v in s.row_values(r)))"_qs,
+             path});
+        if (cells.isEmpty())
+            QSKIP("python3-xlrd is not installed: the workbook's cells are not checked");
+        for (const QString& line : pageOneLines)
+            QVERIFY2(cells.contains(line.section(u"  "_qs, -1)), qPrintable(line));
         return;
     }
     QVERIFY(out.read(5) == "%PDF-");
