@@ -411,8 +411,14 @@ private Q_SLOTS:
             {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"), file, prefix},
             &code);
         QCOMPARE(code, 0);
+        // The file and poppler's first page stay in the build folder for a look.
+        const QString keep = qEnvironmentVariable("KESTRANE_BUILD_DIR", QDir::tempPath());
+        QFile::remove(keep + QStringLiteral("/export_pdf_outside.pdf"));
+        QFile::copy(file, keep + QStringLiteral("/export_pdf_outside.pdf"));
         for (int i = 0; i < 3; ++i) {
             const QImage theirs(prefix + QStringLiteral("-%1.png").arg(i + 1));
+            if (i == 0)
+                theirs.save(keep + QStringLiteral("/export_pdf_outside_page1.png"));
             QCOMPARE(theirs.size(), QSize(794, 1123));
             const QImage ours = pagePicture(report, i);
             const double difference = meanDifference(theirs, ours);
