@@ -1,6 +1,9 @@
 #include "query/QueryExportFilters.h"
 
 #include "export/csv/TRMCSVExport.h"
+#include "export/graphic/TRMBMPExport.h"
+#include "export/graphic/TRMJPEGExport.h"
+#include "export/pdf/TRMPDFExport.h"
 #include "export/xlsfilter/TRMXLSExport.h"
 #include "report/export/TRMExportFilter.h"
 
@@ -20,6 +23,27 @@ using Factory = std::function<TRMExportFilter*(QObject* owner)>;
 // the screen gives it. A filter joins the screen's preview with one entry here.
 const QHash<QString, Factory>& builtFilters() {
     static const QHash<QString, Factory> filters{
+        {QStringLiteral("TRMPDFExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* pdf = new exporting::TRMPDFExport(owner);
+             pdf->PixelFormat = exporting::pf8bit;
+             pdf->setExportImageFormat(exporting::ifJPG);
+             return pdf;
+         }},
+        {QStringLiteral("TRMJPEGExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* jpeg = new exporting::TRMJPEGExport(owner);
+             jpeg->ScaleX = 1.0;
+             jpeg->ScaleY = 1.0;
+             return jpeg;
+         }},
+        {QStringLiteral("TRMBMPExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* bmp = new exporting::TRMBMPExport(owner);
+             bmp->ScaleX = 1.0;
+             bmp->ScaleY = 1.0;
+             return bmp;
+         }},
         {QStringLiteral("TRMCSVExport"),
          [](QObject* owner) -> TRMExportFilter* {
              auto* csv = new report::TRMCSVExport(owner);
@@ -46,9 +70,9 @@ struct Placement {
 };
 
 // The screen's filters in the order the preview lists them. The settings of those not built
-// yet: PDF pixel format 8 with JPEG images; WMF and EMF scale 1 x 1; HTML with the links
-// "第一页", "下一页", "上一页", "最后一页" in red 24-pixel MS Sans Serif, not in a single file;
-// RTF with JPEG images; plain text scale 1 x 1.
+// yet: WMF and EMF scale 1 x 1; HTML with the links "第一页", "下一页", "上一页", "最后一页"
+// in blue MS Sans Serif of height -24, not in a single file; RTF with JPEG images; plain text
+// scale 1 x 1.
 const QList<Placement>& placements() {
     static const QList<Placement> list{
         {"RMPDFExport1", "TRMPDFExport"},   {"RMJPEGExport1", "TRMJPEGExport"},

@@ -342,6 +342,9 @@ void tst_BatchDriver::printsAndExports_data() {
     QTest::newRow("plain exported to delimited text")
         << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.csv"_qs << 0
         << plainPage << QString();
+    QTest::newRow("template exported to PDF page pictures")
+        << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template-pictures.pdf"_qs << 0
+        << QStringList{} << QString();
     QTest::newRow("no filter for the extension")
         << plain + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.xyz"_qs << 2 << QStringList()
         << u"没有能导出“.xyz”文件的导出过滤器。"_qs;

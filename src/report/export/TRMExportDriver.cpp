@@ -53,6 +53,17 @@ void dropAll(TRMExportRun& run) {
         side->discard();
 }
 
+// After a failure: the files are dropped, unless the filter keeps what it finished.
+void endFailedRun(TRMExportRun& run, const TRMExportFilter& filter) {
+    if (!filter.keepsWrittenFilesOnFailure()) {
+        dropAll(run);
+        return;
+    }
+    for (auto& side : run.sideFiles)
+        side->commit();
+    run.file->commit();
+}
+
 // Puts the side files and then the main file in place; the first that fails stops it and
 // names itself.
 const TRMExportStream* commitAll(TRMExportRun& run) {
@@ -124,10 +135,10 @@ bool TRMExportDriver::exportTo(TRMReportDesign& report, TRMExportFilter& filter,
         }
         filter.OnEndDoc();
     } catch (const kestrane::Error& e) {
-        dropAll(run);
+        endFailedRun(run, filter);
         return showFailure(fileName, e.message());
     } catch (const std::exception& e) {
-        dropAll(run);
+        endFailedRun(run, filter);
         return showFailure(fileName, QString::fromLocal8Bit(e.what()));
     }
     if (const TRMExportStream* failed = commitAll(run))

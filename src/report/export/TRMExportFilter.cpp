@@ -5,6 +5,7 @@
 #include "report/export/TRMExportFilterRegistry.h"
 #include "report/export/TRMExportRun.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/render/TRMPageImage.h"
 #include "report/render/TRMPageRenderer.h"
 
 namespace kestrane::report {
@@ -73,6 +74,11 @@ void TRMExportFilter::drawPage(QPainter& painter, QSizeF scale) const {
     const TRMExportRun& r = run();
     r.renderer->drawPage(painter, page(), r.pages, r.pages->page(r.pageIndex).BackgroundIndex,
                          scale);
+}
+
+QImage TRMExportFilter::pageImage(QSize size) const {
+    const TRMExportRun& r = run();
+    return renderPageImage(*r.renderer, *r.pages, r.pageIndex, page(), size);
 }
 
 void TRMExportFilter::drawView(QPainter& painter, const TRMView& view, QSizeF scale) const {

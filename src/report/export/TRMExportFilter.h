@@ -13,6 +13,7 @@
 //
 // A concrete filter registers itself (registerFilter) in its constructor; see
 // TRMExportFilterRegistry.
+#include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QSizeF>
@@ -90,12 +91,20 @@ public:
     // Draws the current page (its background picture, then its views) onto a painter, at
     // `scale` device pixels per design pixel, with the page's corner at the painter's origin.
     void drawPage(QPainter& painter, QSizeF scale) const;
+    // The current page drawn onto a white image of `size` pixels, its paper stretched to fill
+    // the image.
+    QImage pageImage(QSize size) const;
     // Draws one view of the current page, at its own position on the page.
     void drawView(QPainter& painter, const TRMView& view, QSizeF scale) const;
     // A further output file (a page of its own, say), written like stream(). When the export
     // ends well the further files go in place first, then the main file; an export that
     // fails before that leaves none of them. Throws kestrane::Error when it cannot be made.
     QIODevice& createSideFile(const QString& path);
+
+    // True when what the filter has written so far is worth keeping although the export
+    // fails: a filter writing one file per page keeps the pages it finished. The driver then
+    // puts the main file in place instead of dropping it.
+    virtual bool keepsWrittenFilesOnFailure() const { return false; }
 
 protected:
     // The filter's options dialog; true to go on. Shown only with ShowDialog.

@@ -12,6 +12,20 @@ namespace kestrane::report {
 namespace {
 constexpr double kDesignDpi = 96.0;
 constexpr double kMicrometresPerInch = 25400.0;
+
+// White paper of `size` pixels with the page drawn at `scale` image pixels per design pixel.
+QImage paintPage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                 const TRMPage& page, QSize size, QSizeF scale) {
+    QImage image(size, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(kDesignDpi * scale.width() / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(kDesignDpi * scale.height() / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    renderer.drawPage(painter, page, &pages, pages.page(index).BackgroundIndex, scale);
+    return image;
+}
 } // namespace
 
 QSize pagePixels(const TRMEMFPage& record, double dpi) {
@@ -23,17 +37,17 @@ QSize pagePixels(const TRMEMFPage& record, double dpi) {
 
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
                        const TRMPage& page, double dpi) {
-    const TRMEMFPage& record = pages.page(index);
-    QImage image(pagePixels(record, dpi), QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
-    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const double scale = dpi / kDesignDpi;
-    renderer.drawPage(painter, page, &pages, record.BackgroundIndex, QSizeF(scale, scale));
-    return image;
+    return paintPage(renderer, pages, index, page, pagePixels(pages.page(index), dpi),
+                     QSizeF(scale, scale));
+}
+
+QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                       const TRMPage& page, QSize size) {
+    const QSize paper = pagePixels(pages.page(index), kDesignDpi);
+    return paintPage(
+        renderer, pages, index, page, size,
+        QSizeF(double(size.width()) / paper.width(), double(size.height()) / paper.height()));
 }
 
 } // namespace kestrane::report

@@ -19,4 +19,10 @@ QSize pagePixels(const TRMEMFPage& record, double dpi);
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
                        const TRMPage& page, double dpi);
 
+// Page `index` of `pages` stretched into an image of `size` pixels: white paper, the page's
+// paper filling the image whatever its own size (documents whose every page has the first
+// page's size draw later pages this way).
+QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                       const TRMPage& page, QSize size);
+
 } // namespace kestrane::report

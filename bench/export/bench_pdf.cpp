@@ -1,0 +1,153 @@
+// The stock "明细" template prepared over generated detail rows until it has about the asked
+// number of pages (250 and 1 000 by default), then, in the same run:
+//   export  the PDF export as the screen sets it (8-bit pages, JPEG quality 100) into a file;
+//   encode  libjpeg encoding the same page bitmaps alone (each bitmap drawn and reduced to 8
+//           bits outside the timing, then encoded inside it).
+// Printed: pages, wall and thread processor seconds, pages per second, the ratio export /
+// encode, and the peak resident memory before and after each export (the smaller run comes
+// first, so a flat memory shows as the same growth for both sizes).
+//
+//   cmake -S . -B build -G Ninja -DKESTRANE_BENCH=ON && cmake --build build --target bench_pdf
+//   build/bench/export/bench_pdf 250 1000 --keep /tmp/pdfs
+#include "DetailRows.h"
+#include "export/image/JpegEncoder.h"
+#include "export/image/TRMPixelFormat.h"
+#include "export/pdf/TRMPDFExport.h"
+#include "query/templates/TRMQueryTemplates.h"
+#include "report/TRMReport.h"
+#include "report/expressions/TRMVariables.h"
+#include "report/model/TRMDBDataSet.h"
+#include "report/model/TRMEMFPages.h"
+#include "report/model/TRMPage.h"
+#include "report/render/TRMPageImage.h"
+#include "report/render/TRMPageRenderer.h"
+#include "report/streams/TRMPreparedReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+using namespace kestrane;
+using namespace kestrane::report;
+using namespace kestrane::exporting;
+using namespace kestrane::bench;
+
+namespace {
+
+// Rows of the detail view per page of the stock template, near enough to size a run.
+constexpr int kRowsPerPage = 31;
+
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
+}
+
+long peakRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+struct Clock {
+    QElapsedTimer wall;
+    double cpu = threadCpuSeconds();
+    Clock() { wall.start(); }
+    double wallSeconds() const { return wall.nsecsElapsed() / 1e9; }
+    double cpuSeconds() const { return threadCpuSeconds() - cpu; }
+};
+
+void printLine(const char* what, int pages, double wall, double cpu) {
+    std::printf("%-7s %5d pages  wall %7.2f s  cpu %7.2f s  %6.1f pages/s (cpu)\n", what, pages,
+                wall, cpu, pages / cpu);
+}
+
+// Encoding alone: every page drawn as the export draws it, outside the timing; its encoding
+// timed.
+void encodeAlone(const TRMEMFPages& pages, double& wall, double& cpu) {
+    TRMPageRenderer renderer;
+    const QSize size = pagePixels(pages.page(0), 96.0);
+    wall = cpu = 0;
+    for (int i = 0; i < pages.Count(); ++i) {
+        const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, i);
+        const QImage bitmap =
+            toPixelFormat(renderPageImage(renderer, pages, i, *page, size), pf8bit);
+        const Clock clock;
+        encodeJpeg(bitmap, JpegSettings{100, false, false});
+        wall += clock.wallSeconds();
+        cpu += clock.cpuSeconds();
+    }
+}
+
+void benchmarkPages(int pages, const QString& keep) {
+    QWidget form;
+    form.setObjectName(QStringLiteral("FrmKestrane"));
+    auto* cdsPrint = new MemTable(&form);
+    cdsPrint->setObjectName(QStringLiteral("cdsPrint"));
+    cdsPrint->setFieldDefs(detailFields());
+    cdsPrint->createDataSet();
+    fillRows(*cdsPrint, pages * kRowsPerPage);
+    auto* adapter = new TRMDBDataSet(&form);
+    adapter->setObjectName(QStringLiteral("RMDBDataSet1"));
+    adapter->setDataSet(cdsPrint);
+    auto* report = new TRMReport(&form);
+    report->ShowProgress = false;
+    report->LoadTemplateText(TRMQueryTemplates::templateText(QStringLiteral("明细")));
+    TRMVariables::global().SetVariable(QStringLiteral("cxtj"), QStringLiteral("查询条件：全部"));
+    TRMVariables::global().SetVariable(QStringLiteral("cxrq"), QStringLiteral("20250320"));
+    if (!report->PreparePages()) {
+        std::fprintf(stderr, "preparation made no pages\n");
+        return;
+    }
+    const int count = report->EMFPages()->Count();
+
+    const QString file = QDir(keep.isEmpty() ? QDir::tempPath() : keep)
+                             .filePath(QStringLiteral("bench_pdf_%1.pdf").arg(count));
+    TRMPDFExport filter;
+    filter.ShowDialog = false;
+    const long before = peakRssMiB();
+    const Clock clock;
+    if (!report->ExportTo(&filter, file)) {
+        std::fprintf(stderr, "the export failed\n");
+        return;
+    }
+    const double exportWall = clock.wallSeconds(), exportCpu = clock.cpuSeconds();
+    const long after = peakRssMiB();
+    double encodeWall = 0, encodeCpu = 0;
+    encodeAlone(*report->EMFPages(), encodeWall, encodeCpu);
+
+    printLine("export", count, exportWall, exportCpu);
+    printLine("encode", count, encodeWall, encodeCpu);
+    std::printf("ratio export / encode: wall %.2f, cpu %.2f; file %.1f MiB\n",
+                exportWall / encodeWall, exportCpu / encodeCpu, QFileInfo(file).size() / 1048576.0);
+    std::printf("peak RSS before export %ld MiB, after %ld MiB (growth %ld MiB)\n", before, after,
+                after - before);
+    if (keep.isEmpty())
+        QFile::remove(file);
+    else
+        std::printf("kept %s\n", qPrintable(file));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QList<int> sizes;
+    QString keep;
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--keep" && i + 1 < argc)
+            keep = QString::fromLocal8Bit(argv[++i]);
+        else
+            sizes.append(QByteArray(argv[i]).toInt());
+    }
+    if (sizes.isEmpty())
+        sizes = {250, 1000};
+    for (int pages : sizes)
+        benchmarkPages(pages, keep);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The PDF export: every prepared page drawn onto a bitmap of the first page's size in screen
+// pixels, at the chosen colour depth, and placed as one full-page image, JPEG-compressed or
+// as raw RGB rows, in a PDF 1.3 file (TRMPDFDocument). No text or vector graphics are written.
+// Registered as "Adobe Acrobat Document (*.pdf)" with the mask "*.pdf".
+#include "export/image/TRMPixelFormat.h"
+#include "report/export/TRMExportFilter.h"
+
+#include <memory>
+
+namespace kestrane::exporting {
+
+class TRMPDFDocument;
+
+enum TRMImageFormat { ifGIF, ifJPG, ifBMP };
+// Kept and shown in the options dialog; it changes nothing in the file.
+enum TRMCompressionMethod { rmcmNone, rmcmFastest, rmcmNormal, rmcmMaxCompress };
+
+class TRMPDFExport : public report::TRMExportFilter {
+    Q_OBJECT
+public:
+    explicit TRMPDFExport(QObject* parent = nullptr);
+    ~TRMPDFExport() override;
+
+    TRMPixelFormat PixelFormat = pf8bit;
+    int JPEGQuality = 100;
+    TRMCompressionMethod CompressionMethod = rmcmMaxCompress;
+
+    TRMImageFormat exportImageFormat() const { return m_imageFormat; }
+    // ifJPG or ifBMP; ifGIF and values past ifBMP are ignored.
+    void setExportImageFormat(int format);
+
+    void OnBeginDoc() override;
+    void OnBeginPage(int index, const report::TRMEMFPage& record) override;
+    void OnEndPage() override;
+    void OnEndDoc() override;
+
+protected:
+    bool runOptionsDialog() override;
+
+private:
+    TRMImageFormat m_imageFormat = ifJPG;
+    QSize m_pageSize;
+    std::unique_ptr<TRMPDFDocument> m_document;
+};
+
+} // namespace kestrane::exporting
