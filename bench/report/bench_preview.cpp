@@ -70,7 +70,7 @@ void fillPages(TRMReport& report, int count) {
         }
         TRMEMFPage record;
         record.Geometry = QRect(0, 0, 794, 1123);
-        record.Stream = TRMPreparedReport::writePageStream(design.views());
+        record.setStream(TRMPreparedReport::writePageStream(design.views()));
         pages.append(record);
     }
 }
