@@ -37,6 +37,8 @@ public:
     void OnBeginPage(int index, const report::TRMEMFPage& record) override;
     void OnEndPage() override;
     bool keepsWrittenFilesOnFailure() const override { return m_counter > 0; }
+    // Pages are written as pictures: no text lines to collect.
+    bool readsTextLines() const override { return false; }
 
 protected:
     bool runOptionsDialog() override;

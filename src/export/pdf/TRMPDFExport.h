@@ -34,6 +34,8 @@ public:
     void OnBeginPage(int index, const report::TRMEMFPage& record) override;
     void OnEndPage() override;
     void OnEndDoc() override;
+    // Pages are written as pictures: no text lines to collect.
+    bool readsTextLines() const override { return false; }
 
 protected:
     bool runOptionsDialog() override;
