@@ -397,13 +397,14 @@ void tst_BatchDriver::printsAndExports() {
     }
     if (file.endsWith(u".xls"_qs)) {
         QVERIFY(out.read(8) == QByteArray::fromHex("d0cf11e0a1b11ae1"));
-        const QString cells = tool(
-            u"python3"_qs,
-            {u"-c"_qs, u"import sys, xlrd\n"
-                       "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
-                       "  for r in range(s.nrows):\n"
-                       "    print('\\n'.join(str(v) for v in s.row_values(r)))"_qs,
-             path});
+        const QString cells =
+            tool(u"/usr/bin/python3"_qs, // the system Python, which has python3-xlrd
+                 {u"-c"_qs,
+                  u"import sys, xlrd\n"
+                  "for s in xlrd.open_workbook(sys.argv[1]).sheets():\n"
+                  "  for r in range(s.nrows):\n"
+                  "    print('\\n'.join(str(v) for v in s.row_values(r)))"_qs,
+                  path});
         if (cells.isEmpty())
             QSKIP("python3-xlrd is not installed: the workbook's cells are not checked");
         for (const QString& line : pageOneLines)
