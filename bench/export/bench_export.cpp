@@ -15,6 +15,7 @@
 //   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build-bench --target bench_export
 //   build-bench/bench/export/bench_export [rows]
+#include "BenchMeasures.h"
 #include "data/MemTable.h"
 #include "export/csv/TRMCSVExport.h"
 #include "export/xls/TqelExcelWriter.h"
@@ -43,22 +44,12 @@
 using namespace kestrane;
 using namespace kestrane::report;
 
+using namespace kestrane::bench;
+
 namespace {
 
 constexpr int kRuns = 5;
 constexpr int kRowHeight = 20;
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-long peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 struct Field {
     const char* name;

@@ -9,6 +9,7 @@
 //
 //   cmake -S . -B build -G Ninja -DKESTRANE_BENCH=ON && cmake --build build --target bench_pdf
 //   build/bench/export/bench_pdf 250 1000 --keep /tmp/pdfs
+#include "BenchMeasures.h"
 #include "DetailRows.h"
 #include "export/image/JpegEncoder.h"
 #include "export/image/TRMPixelFormat.h"
@@ -40,18 +41,6 @@ namespace {
 
 // Rows of the detail view per page of the stock template, near enough to size a run.
 constexpr int kRowsPerPage = 31;
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-long peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 struct Clock {
     QElapsedTimer wall;

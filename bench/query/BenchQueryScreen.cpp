@@ -9,6 +9,7 @@
 //   build-bench/bench/query/bench_query [lines] [database file]
 //
 // The database is generated once (default 1 000 000 lines) and kept for later runs.
+#include "BenchMeasures.h"
 #include "data/Dataset.h"
 #include "grid/TAdvDBGridEh.h"
 #include "host/DemoDataGenerator.h"
@@ -32,15 +33,11 @@
 
 using namespace kestrane;
 
+using namespace kestrane::bench;
+
 namespace {
 
 const QDate kToday(2025, 3, 20);
-
-long peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 // SQLite alone: prepare and step through every row, touching every column.
 double sqliteAlone(const QString& path, const QString& sql, qint64& rows) {

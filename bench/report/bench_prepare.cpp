@@ -10,6 +10,7 @@
 //   build-bench/bench/report/bench_prepare [rows ...]
 //
 // Next to preparation alone, prepare + draw: every prepared page drawn to a 96-dpi image.
+#include "BenchMeasures.h"
 #include "DetailRows.h"
 #include "data/MemTable.h"
 #include "query/templates/TRMQueryTemplates.h"
@@ -38,18 +39,6 @@ using namespace kestrane::bench;
 namespace {
 
 constexpr int kRuns = 5;
-
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
-
-long peakRssMiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
-}
 
 struct Timing {
     int pages = 0;

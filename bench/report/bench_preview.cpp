@@ -9,6 +9,7 @@
 //   cmake -S . -B build -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build --target bench_preview
 //   QT_QPA_PLATFORM=offscreen build/bench/report/bench_preview [runs]
+#include "BenchMeasures.h"
 #include "report/TRMReport.h"
 #include "report/TRMReportPreviewHost.h"
 #include "report/model/TRMEMFPages.h"
@@ -29,13 +30,9 @@
 
 using namespace kestrane::report;
 
-namespace {
+using namespace kestrane::bench;
 
-double threadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec / 1e9;
-}
+namespace {
 
 long residentMiB() {
     QFile status(QStringLiteral("/proc/self/status"));
