@@ -21,15 +21,31 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <memory>
 
 namespace kestrane::report {
 
+namespace {
+
+// The application's multiple-document area: the central widget of a visible main window.
+QMdiArea* documentArea() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<QMainWindow*>(top); window && window->isVisible())
+            if (auto* area = qobject_cast<QMdiArea*>(window->centralWidget()))
+                return area;
+    return nullptr;
+}
+
+} // namespace
+
 TRMReport::TRMReport(QObject* parent) : TRMReportDesign(parent) {}
 
 TRMReport::~TRMReport() {
-    delete m_previewForm;
+    closePreviewWindow();
     if (Preview)
         Preview->connectHost(nullptr);
 }
@@ -154,10 +170,27 @@ void TRMReport::OpenPreview() {
         ui::execDialog(form);
         return;
     }
-    delete m_previewForm;
+    closePreviewWindow();
     m_previewForm = new TRMPreviewForm(previewHost());
     m_previewForm->setAttribute(Qt::WA_DeleteOnClose);
-    m_previewForm->show();
+    QMdiArea* area = MDIPreview ? documentArea() : nullptr;
+    if (!area) {
+        m_previewForm->show();
+        return;
+    }
+    // A child window of the application's document area; without one, a window of its own.
+    QMdiSubWindow* child = area->addSubWindow(m_previewForm);
+    child->setAttribute(Qt::WA_DeleteOnClose);
+    child->showMaximized();
+}
+
+void TRMReport::closePreviewWindow() {
+    if (!m_previewForm)
+        return;
+    if (auto* child = qobject_cast<QMdiSubWindow*>(m_previewForm->parentWidget()))
+        delete child;
+    else
+        delete m_previewForm;
 }
 
 void TRMReport::PreviewReport() {

@@ -60,7 +60,9 @@ public:
     void PreviewReport();
     // Shows the prepared pages: through PreviewOpener when set (the batch driver), else in the
     // embedded preview control when Preview is assigned, else in a preview window, modal when
-    // ModalPreview is set and MDIPreview is not. Nothing without a widget application.
+    // ModalPreview is set and MDIPreview is not. With MDIPreview the window is a child of the
+    // application's document area when its main window has one. Nothing without a widget
+    // application.
     void OpenPreview();
     // An embedded preview control that shows the pages instead of the preview window.
     QPointer<TRMPreview> Preview;
@@ -114,6 +116,7 @@ private:
     void loadReportSettings();
 
     TRMReportPreviewHost& previewHost();
+    void closePreviewWindow();
 
     QString m_lastLoadError;
     std::unique_ptr<TRMReportPreviewHost> m_previewHost;

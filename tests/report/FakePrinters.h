@@ -54,6 +54,7 @@ public:
     QSet<QString> unavailable;
     std::deque<RecordedJob> jobs; // every job opened, in order (kept in place)
     int failAtPage = -1;
+    int dotsPerInch = 0; // what every available printer says of its resolution
     // Replaces the recording sink (a real printer on a PDF file, say).
     std::function<std::unique_ptr<report::TRMPageSink>(const QString&)> sinkFactory;
 
@@ -68,6 +69,7 @@ public:
     QStringList properties(const QString& name) override {
         return {QStringLiteral("名称: ") + name};
     }
+    int resolution(const QString& name) override { return isAvailable(name) ? dotsPerInch : 0; }
     std::unique_ptr<report::TRMPageSink> openPrinter(const QString& name) override {
         if (!isAvailable(name))
             return nullptr;

@@ -28,6 +28,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -139,8 +142,12 @@ private Q_SLOTS:
     void layout();
     void zoomCombo_data();
     void zoomCombo();
+    void printerResolution_data();
+    void printerResolution();
+    void scrollBars();
     void windowSetUp();
     void otherWaysToOpen();
+    void documentAreaChild();
     void pageEdit_data();
     void pageEdit();
     void keys_data();
@@ -368,6 +375,110 @@ void tst_Preview::windowSetUp() {
     m_report->OpenPreview();
     QVERIFY(checked);
     QCOMPARE(m_runner.dialogs(), QStringList{QStringLiteral("TRMPreviewForm")});
+}
+
+void tst_Preview::printerResolution_data() {
+    QTest::addColumn<QString>("reportPrinter");
+    QTest::addColumn<int>("dotsPerInch");
+    QTest::addColumn<bool>("pageWidth"); // the printer says nothing: page width instead
+
+    QTest::newRow("default printer at 600 dpi") << QString() << 600 << false;
+    QTest::newRow("named printer at 300 dpi") << QStringLiteral("前台") << 300 << false;
+    QTest::newRow("printer without a resolution") << QString() << 0 << true;
+    QTest::newRow("virtual printer") << QStringLiteral("Virtual Printer") << 600 << true;
+}
+
+void tst_Preview::printerResolution() {
+    QFETCH(QString, reportPrinter);
+    QFETCH(int, dotsPerInch);
+    QFETCH(bool, pageWidth);
+
+    m_printers.dotsPerInch = dotsPerInch;
+    m_report->PrinterName = reportPrinter;
+    addNumberedPages(*m_report, 2);
+    TRMPreview preview;
+    preview.resize(1000, 700);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.connectHost(m_host.get());
+    preview.setZoom({TRMZoomMode::PrinterResolution, 100});
+    const double a4w = 210 / 25.4 * 96;
+    const double expected = pageWidth ? (preview.surface()->width() - 20) / a4w
+                                      : dotsPerInch / double(preview.surface()->logicalDpiX());
+    QCOMPARE(preview.zoomFactor(), expected);
+    preview.connectHost(nullptr);
+}
+
+void tst_Preview::scrollBars() {
+    addNumberedPages(*m_report, 3);
+    makeForm();
+    TRMPreview* preview = m_form->preview();
+    QCOMPARE(preview->scrollBars(), TRMScrollStyle::ssBoth);
+    preview->setZoom({TRMZoomMode::Percent, 200});
+    QVERIFY(preview->verticalBar()->isVisible());
+    QVERIFY(preview->horizontalBar()->isVisible());
+
+    const struct {
+        TRMScrollStyle style;
+        bool vertical, horizontal;
+    } cases[] = {{TRMScrollStyle::ssNone, false, false},
+                 {TRMScrollStyle::ssVertical, true, false},
+                 {TRMScrollStyle::ssHorizontal, false, true},
+                 {TRMScrollStyle::ssBoth, true, true}};
+    for (const auto& c : cases) {
+        preview->setScrollBars(c.style);
+        QCOMPARE(preview->verticalBar()->isVisible(), c.vertical);
+        QCOMPARE(preview->horizontalBar()->isVisible(), c.horizontal);
+    }
+    // Without bars the pages still move: a page down goes on to the next page.
+    preview->setScrollBars(TRMScrollStyle::ssNone);
+    preview->setZoom({TRMZoomMode::OnePage, 100});
+    QTest::keyClick(preview->surface(), Qt::Key_PageDown);
+    QCOMPARE(preview->currentPage(), 2);
+}
+
+void tst_Preview::documentAreaChild() {
+    addNumberedPages(*m_report, 2);
+    QMainWindow mainWindow;
+    auto* area = new QMdiArea(&mainWindow);
+    mainWindow.setCentralWidget(area);
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+
+    // Modal is asked for, but a document child is never modal: it opens in the area.
+    m_report->ModalPreview = true;
+    m_report->MDIPreview = true;
+    m_report->OpenPreview();
+    QVERIFY(m_runner.dialogs().isEmpty());
+    QCOMPARE(area->subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> child = area->subWindowList().first();
+    auto* form = qobject_cast<TRMPreviewForm*>(child->widget());
+    QVERIFY(form);
+    QCOMPARE(form->preview()->pageCount(), 2);
+    QVERIFY(child->isMaximized());
+
+    // Opening again replaces the child; the report going closes it.
+    m_report->OpenPreview();
+    QTRY_VERIFY(!child);
+    QCOMPARE(area->subWindowList().size(), 1);
+    child = area->subWindowList().first();
+    m_host.reset();
+    m_report.reset();
+    QVERIFY(!child);
+    QVERIFY(area->subWindowList().isEmpty());
+
+    // Without a document area the window is one of its own, modeless.
+    mainWindow.setCentralWidget(new QWidget);
+    m_report = std::make_unique<TRMReport>();
+    m_report->MDIPreview = true;
+    addNumberedPages(*m_report, 1);
+    m_report->OpenPreview();
+    QVERIFY(m_runner.dialogs().isEmpty());
+    bool ownWindow = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* own = qobject_cast<TRMPreviewForm*>(top); own && own->isVisible())
+            ownWindow = true;
+    QVERIFY(ownWindow);
 }
 
 void tst_Preview::otherWaysToOpen() {

@@ -134,6 +134,9 @@ QWidget* TRMPageSetupForm::makePaperTab() {
     m_title->setObjectName(QStringLiteral("edtTitle"));
     m_unlimitedHeight = new QCheckBox(QStringLiteral("不限制高度"), tab);
     m_unlimitedHeight->setObjectName(QStringLiteral("chkUnlimitedHeight"));
+    // Pages always have their paper's height: nothing in a design page asks for more, so the
+    // option is shown for its place in the dialog but cannot be chosen.
+    m_unlimitedHeight->setEnabled(false);
 
     auto* form = new QFormLayout(tab);
     form->addRow(QStringLiteral("打印机:"), m_printer);

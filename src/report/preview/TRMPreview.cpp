@@ -7,6 +7,8 @@
 #include "report/preview/TRMFindDialog.h"
 #include "report/preview/TRMMagnifierCursor.h"
 #include "report/preview/TRMPreviewHost.h"
+#include "report/print/TRMPrinterList.h"
+#include "report/print/TRMPrinterSystem.h"
 #include "ui/modal/ModalRunner.h"
 
 #include <QGridLayout>
@@ -99,9 +101,26 @@ void TRMPreview::relayout() {
     if (m_laidOutFor == key)
         return;
     m_laidOutFor = key;
-    m_layout.update(m_pageSizes, m_surface->size(), m_zoom);
+    m_layout.update(m_pageSizes, m_surface->size(), m_zoom,
+                    m_zoom.mode == TRMZoomMode::PrinterResolution ? printerRatio() : 0);
     updateScrollRanges();
     m_surface->update();
+}
+
+double TRMPreview::printerRatio() const {
+    const TRMReportDesign* shown = report();
+    if (!shown)
+        return 0;
+    const TRMPrinterList& list = TRMPrinterList::instance();
+    const QString device = list.deviceName(list.indexOf(shown->PrinterName));
+    const int dpi = device.isEmpty() ? 0 : printerSystem().resolution(device);
+    return dpi > 0 ? double(dpi) / std::max(1, m_surface->logicalDpiX()) : 0;
+}
+
+void TRMPreview::setScrollBars(TRMScrollStyle style) {
+    m_scrollBars = style;
+    m_vbar->setVisible(style == TRMScrollStyle::ssVertical || style == TRMScrollStyle::ssBoth);
+    m_hbar->setVisible(style == TRMScrollStyle::ssHorizontal || style == TRMScrollStyle::ssBoth);
 }
 
 void TRMPreview::updateScrollRanges() {

@@ -25,6 +25,9 @@ class TRMPreviewHost;
 class TRMReportDesign;
 class TRMView;
 
+// Which scroll bars the control shows.
+enum class TRMScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
 class TRMPreview : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +66,9 @@ public:
     void setMagnifier(bool on);
 
     // --- scrolling ----------------------------------------------------------------------
+    TRMScrollStyle scrollBars() const { return m_scrollBars; }
+    // A hidden bar still scrolls: keys, the wheel and dragging move the pages as before.
+    void setScrollBars(TRMScrollStyle style);
     QScrollBar* verticalBar() const { return m_vbar; }
     QScrollBar* horizontalBar() const { return m_hbar; }
     QWidget* surface() const { return m_surface; }
@@ -99,6 +105,8 @@ protected:
 private:
     const TRMEMFPages* pages() const;
     void relayout();
+    // The report printer's dots per inch over the screen's; 0 when the printer says nothing.
+    double printerRatio() const;
     void surfaceResized();
     void updateScrollRanges();
     void paintSurface();
@@ -127,6 +135,7 @@ private:
     TRMPageCache m_cache;
     TRMPageRenderer m_renderer;
     TRMZoom m_zoom;
+    TRMScrollStyle m_scrollBars = TRMScrollStyle::ssBoth;
     bool m_magnifier = false;
     int m_currentPage = 0;
     bool m_placingPage = false;

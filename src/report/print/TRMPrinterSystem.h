@@ -31,6 +31,8 @@ public:
     virtual QStringList properties(const QString& name) = 0;
     // A job on the printer; null when it cannot be opened.
     virtual std::unique_ptr<TRMPageSink> openPrinter(const QString& name) = 0;
+    // The printer's dots per inch; 0 when it is not there or says nothing.
+    virtual int resolution(const QString& /*name*/) { return 0; }
 
     // Status texts.
     static QString textIdle() { return QStringLiteral("就绪"); }

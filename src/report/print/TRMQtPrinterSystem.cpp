@@ -74,4 +74,12 @@ std::unique_ptr<TRMPageSink> TRMQtPrinterSystem::openPrinter(const QString& name
         std::make_unique<QPrinter>(info, QPrinter::HighResolution));
 }
 
+int TRMQtPrinterSystem::resolution(const QString& name) {
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return 0;
+    const QPrinter printer(info, QPrinter::HighResolution);
+    return printer.isValid() ? printer.resolution() : 0;
+}
+
 } // namespace kestrane::report

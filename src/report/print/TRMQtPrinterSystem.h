@@ -12,6 +12,7 @@ public:
     TRMPrinterDetails details(const QString& name) override;
     QStringList properties(const QString& name) override;
     std::unique_ptr<TRMPageSink> openPrinter(const QString& name) override;
+    int resolution(const QString& name) override;
 };
 
 } // namespace kestrane::report
