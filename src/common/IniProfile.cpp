@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Gbk.h"
+#include "common/WholeFile.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,8 +137,13 @@ void WriteIniValue(const QString& fileName, const QString& section, const QStrin
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())
         throw Error(QStringLiteral("无法写入文件 %1: 文件是只读的").arg(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(text)) < 0 || !file.commit())
-        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
+    QString cause;
+    if (!file.open(QIODevice::WriteOnly))
+        cause = file.errorString();
+    else if (file.write(gbk::encode(text)) < 0 || !commitWholeFile(file, &cause))
+        cause = cause.isEmpty() ? file.errorString() : cause;
+    if (!cause.isEmpty())
+        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, cause));
 }
 
 } // namespace kestrane

@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 #include "common/Gbk.h"
+#include "common/WholeFile.h"
 #include "data/Dataset.h"
 
 #include <QBuffer>
@@ -95,8 +96,9 @@ void GridSideFile::write(const QString& path, const Dataset& dataset,
         if (!file.open(QIODevice::WriteOnly))
             throw Error(file.errorString());
         writeTo(file, dataset, columns);
-        if (!file.commit())
-            throw Error(file.errorString());
+        QString cause;
+        if (!commitWholeFile(file, &cause))
+            throw Error(cause);
     } catch (const Error& e) {
         throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, e.message()));
     }

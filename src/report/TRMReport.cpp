@@ -1,5 +1,6 @@
 #include "report/TRMReport.h"
 
+#include "common/WholeFile.h"
 #include "report/TRMReportPreviewHost.h"
 #include "report/preview/TRMPreview.h"
 #include "report/preview/TRMPreviewForm.h"
@@ -234,13 +235,18 @@ bool TRMReport::LoadPreparedReport(const QByteArray& bytes) {
 }
 
 bool TRMReport::SavePreparedReportToFile(const QString& path) const {
+    // Written beside the old file and renamed over it: a failure leaves the old one whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray bytes = SavePreparedReport();
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    QString cause;
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+        commitWholeFile(file, &cause))
+        return true;
+    ui::MessageBox(
+        nullptr,
+        TRMExportDriver::textCannotWrite(path, cause.isEmpty() ? file.errorString() : cause),
+        ui::kCaptionError, ui::MbOk | ui::MbIconError);
+    return false;
 }
 
 bool TRMReport::LoadPreparedReportFromFile(const QString& path) {

@@ -39,6 +39,7 @@ public:
     // Replaces the prepared pages, selects the stored printer and sets the print-to-form
     // flag; a wrong signature, a too new version or damage is shown and loads nothing.
     bool LoadPreparedReport(const QByteArray& bytes);
+    // Shows a file that cannot be written ("无法写入文件 " + path + the system's cause).
     bool SavePreparedReportToFile(const QString& path) const;
     bool LoadPreparedReportFromFile(const QString& path);
 

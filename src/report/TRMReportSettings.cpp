@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -48,6 +49,20 @@ std::unique_ptr<QSettings> openSettings(const TRMReport& report) {
 
 QString marginKey(int page, const char* which) {
     return QStringLiteral("Page_") + QString::number(page) + u'_' + QLatin1String(which);
+}
+
+// Why a settings file could not be written (the settings layer says only that it could not):
+// a trial write beside it, never committed, gives the system's own words.
+QString writeFailureCause(const QString& path) {
+    QSaveFile trial(path);
+    if (!trial.open(QIODevice::WriteOnly))
+        return trial.errorString();
+    const QByteArray block(64 * 1024, ' ');
+    const bool written = trial.write(block) == block.size() && trial.flush();
+    const QString cause = trial.errorString();
+    trial.cancelWriting();
+    trial.commit(); // cancelled: only removes the trial file
+    return written ? QStringLiteral("文件无法写入") : cause;
 }
 
 } // namespace
@@ -116,8 +131,10 @@ bool TRMReport::SaveReportSettings() {
     }
     if (s->status() == QSettings::NoError)
         return true;
-    ui::MessageBox(nullptr, textSettingsNotSaved(s->fileName()), ui::kCaptionError,
-                   ui::MbOk | ui::MbIconError);
+    ui::MessageBox(nullptr,
+                   textSettingsNotSaved(s->fileName()) + QStringLiteral("：") +
+                       writeFailureCause(s->fileName()),
+                   ui::kCaptionError, ui::MbOk | ui::MbIconError);
     return false;
 }
 

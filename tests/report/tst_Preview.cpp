@@ -1042,7 +1042,11 @@ void tst_Preview::dataConversion() {
         return;
     }
     QCOMPARE(m_runner.messages().size(), 1);
-    QCOMPARE(m_runner.messages()[0].text, message);
+    // The fixed text, then (for a failed copy) the file and what the system said.
+    const QString shown = m_runner.messages()[0].text;
+    QVERIFY2(shown.startsWith(message), qPrintable(shown));
+    if (readOnly)
+        QVERIFY2(shown.endsWith(path + QStringLiteral("：文件为只读")), qPrintable(shown));
     QCOMPARE(m_runner.messages()[0].caption, QStringLiteral("转换失败"));
     if (readOnly) {
         QFile old(path);

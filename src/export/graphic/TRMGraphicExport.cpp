@@ -1,6 +1,7 @@
 #include "export/graphic/TRMGraphicExport.h"
 
 #include "common/Error.h"
+#include "common/WholeFile.h"
 #include "export/graphic/TRMGraphicExportForm.h"
 #include "report/model/TRMEMFPages.h"
 #include "report/render/TRMPageImage.h"
@@ -74,9 +75,9 @@ void TRMGraphicExport::OnEndPage() {
         writePage(stream());
     } else {
         writePage(*m_pageFile);
-        if (!m_pageFile->commit())
-            throw kestrane::Error(
-                textCannotCreate(m_pageFile->fileName(), m_pageFile->errorString()));
+        QString cause;
+        if (!commitWholeFile(*m_pageFile, &cause))
+            throw kestrane::Error(textCannotCreate(m_pageFile->fileName(), cause));
         m_pageFile.reset();
     }
     ++m_counter;

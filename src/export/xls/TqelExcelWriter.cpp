@@ -1,6 +1,7 @@
 #include "export/xls/TqelExcelWriter.h"
 
 #include "common/Error.h"
+#include "common/WholeFile.h"
 #include "export/xls/CompoundFileWriter.h"
 #include "export/xls/EmfBitmapPicture.h"
 #include "export/xls/TqelXLSWorkbook.h"
@@ -295,8 +296,9 @@ void TqelExcelWriter::Save(const TqelXLSWorkbook& workbook, const QString& path)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Error(QStringLiteral("无法创建文件 %1: %2").arg(path, file.errorString()));
     writeDocument(workbook, file);
-    if (!file.commit())
-        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, file.errorString()));
+    QString cause;
+    if (!commitWholeFile(file, &cause))
+        throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, cause));
 }
 
 void TqelExcelWriter::Write(const TqelXLSWorkbook& workbook, QIODevice& device) {

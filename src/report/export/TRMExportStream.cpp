@@ -1,5 +1,7 @@
 #include "report/export/TRMExportStream.h"
 
+#include "common/WholeFile.h"
+
 namespace kestrane::report {
 
 TRMExportStream::TRMExportStream(const QString& fileName) : m_file(fileName) {}
@@ -34,7 +36,14 @@ qint64 TRMExportStream::writeData(const char* data, qint64 length) {
 }
 
 bool TRMExportStream::seek(qint64 position) {
-    return QIODevice::seek(position) && m_file.seek(position);
+    if (!QIODevice::seek(position))
+        return false;
+    // Moving writes out what the file still buffers: a full disk can show here first.
+    if (!m_file.seek(position)) {
+        fail(m_file.errorString());
+        return false;
+    }
+    return true;
 }
 
 void TRMExportStream::fail(const QString& cause) {
@@ -47,8 +56,9 @@ bool TRMExportStream::commit() {
     close();
     if (!m_failure.isEmpty())
         return false;
-    if (!m_file.commit()) {
-        m_failure = m_file.errorString();
+    if (!commitWholeFile(m_file, &m_failure)) {
+        if (m_failure.isEmpty())
+            m_failure = m_file.errorString();
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "report/preview/TRMDataConversionForm.h"
 
 #include "common/PrivateFiles.h"
+#include "common/WholeFile.h"
 #include "report/preview/TRMPreviewFileDialogs.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ModalRunner.h"
@@ -75,18 +76,27 @@ void TRMDataConversionForm::browse() {
         m_path->setText(choice.files.first());
 }
 
-bool TRMDataConversionForm::copySideFile(const QString& source, const QString& target) {
+bool TRMDataConversionForm::copySideFile(const QString& source, const QString& target,
+                                         QString* cause) {
+    const auto fail = [cause](const QString& file, const QString& why) {
+        if (cause)
+            *cause = file + QStringLiteral("：") + why;
+        return false;
+    };
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
-        return false;
+        return fail(source, in.errorString());
     // A read-only target stays as it is, whoever runs the program.
     if (QFile::exists(target) && !(QFile::permissions(target) & QFileDevice::WriteOwner))
-        return false;
+        return fail(target, QStringLiteral("文件为只读"));
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
-        return false;
+        return fail(target, out.errorString());
     const QByteArray bytes = in.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    QString why;
+    if (out.write(bytes) != bytes.size() || !commitWholeFile(out, &why))
+        return fail(target, why.isEmpty() ? out.errorString() : why);
+    return true;
 }
 
 bool TRMDataConversionForm::run(QWidget* parent) {
@@ -105,8 +115,11 @@ bool TRMDataConversionForm::run(QWidget* parent) {
     } catch (const std::exception&) {
         // A private folder that cannot be made holds no side file: the copy fails below.
     }
-    if (source.isEmpty() || !copySideFile(source, target)) {
-        ui::MessageBox(parent, textCopyFailed(), textFailedCaption(), flags);
+    QString cause = QStringLiteral("没有可转换的数据");
+    if (source.isEmpty() || !copySideFile(source, target, &cause)) {
+        // The fixed list of likely reasons, then what really happened.
+        ui::MessageBox(parent, textCopyFailed() + QStringLiteral("\r\n\r\n") + cause,
+                       textFailedCaption(), flags);
         return false;
     }
     return true;

@@ -18,8 +18,10 @@ public:
     // failed copy is shown with the caption "转换失败". True when the file was written.
     static bool run(QWidget* parent);
     // Copies `source` to `target`, overwriting; false when the source cannot be read or the
-    // target is read-only or cannot be written.
-    static bool copySideFile(const QString& source, const QString& target);
+    // target is read-only or cannot be written, with the file and the system's cause in
+    // `cause`. A failed copy leaves the old target as it was.
+    static bool copySideFile(const QString& source, const QString& target,
+                             QString* cause = nullptr);
 
     static QString textCaption() { return QStringLiteral("数据转换"); }
     static QString textFailedCaption() { return QStringLiteral("转换失败"); }

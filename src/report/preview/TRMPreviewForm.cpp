@@ -500,9 +500,7 @@ void TRMPreviewForm::saveReport() {
     const QString file = choice.files.first();
     if (choice.filterIndex <= 0) {
         const QString path = TRMPreviewFileDialogs::withExtensionOf(file, QStringLiteral("*.rmp"));
-        if (!m_host.savePreparedReport(path))
-            ui::MessageBox(this, TRMExportDriver::textCannotWrite(path, QString()),
-                           ui::kCaptionError, ui::MbOk | ui::MbIconError);
+        m_host.savePreparedReport(path); // a failure is shown by the report
         return;
     }
     const TRMExportFilterEntry entry =

@@ -17,6 +17,7 @@ public:
     virtual bool saveReportSettings() = 0;
     // Replaces the prepared pages by a prepared-report file; the report shows what is wrong.
     virtual bool loadPreparedReport(const QString& path) = 0;
+    // Shows what went wrong when the file cannot be written.
     virtual bool savePreparedReport(const QString& path) = 0;
 };
 
