@@ -8,6 +8,9 @@ namespace {
 
 // Record types.
 constexpr quint32 EMR_HEADER = 1;
+constexpr quint32 EMR_POLYGON = 3;
+constexpr quint32 EMR_POLYLINE = 4;
+constexpr quint32 EMR_POLYPOLYGON = 8;
 constexpr quint32 EMR_EOF = 14;
 constexpr quint32 EMR_SETBKMODE = 18;
 constexpr quint32 EMR_SETPOLYFILLMODE = 19;
@@ -74,10 +77,21 @@ void putBounds(QByteArray& b, const QPolygon& points) {
     putRect(b, r.left(), r.top(), r.right(), r.bottom());
 }
 
-void putPoints16(QByteArray& b, const QPolygon& points) {
+// Points take 16 bits each way when they fit, else 32.
+bool fitsShort(const QPolygon& points) {
+    const QRect r = points.boundingRect();
+    return r.left() >= -32768 && r.top() >= -32768 && r.right() <= 32767 && r.bottom() <= 32767;
+}
+
+void putPoints(QByteArray& b, const QPolygon& points, bool shortPoints) {
     for (const QPoint& p : points) {
-        putShort(b, p.x());
-        putShort(b, p.y());
+        if (shortPoints) {
+            putShort(b, p.x());
+            putShort(b, p.y());
+        } else {
+            putLong(b, p.x());
+            putLong(b, p.y());
+        }
     }
 }
 
@@ -91,35 +105,38 @@ void EmfRecorder::writeOneValue(quint32 type, quint32 value) {
     addRecord(finishRecord(r));
 }
 
-// EMR_POLYLINE16, EMR_POLYGON16: bounds, count, 16-bit points.
-void EmfRecorder::writePoly16(quint32 type, const QPolygon& points) {
-    QByteArray r = startRecord(type);
+// EMR_POLYLINE16, EMR_POLYGON16 (or their 32-bit forms): bounds, count, points.
+void EmfRecorder::writePoly(quint32 type16, quint32 type32, const QPolygon& points) {
+    const bool shortPoints = fitsShort(points);
+    QByteArray r = startRecord(shortPoints ? type16 : type32);
     putBounds(r, points);
     put32(r, quint32(points.size()));
-    putPoints16(r, points);
+    putPoints(r, points, shortPoints);
     addRecord(finishRecord(r));
 }
 
 void EmfRecorder::polyline(const QPolygon& points) {
-    writePoly16(EMR_POLYLINE16, points);
+    writePoly(EMR_POLYLINE16, EMR_POLYLINE, points);
 }
 
 void EmfRecorder::polygon(const QPolygon& points) {
-    writePoly16(EMR_POLYGON16, points);
+    writePoly(EMR_POLYGON16, EMR_POLYGON, points);
 }
 
-// EMR_POLYPOLYGON16: bounds, polygon count, point count, points per polygon, points.
+// EMR_POLYPOLYGON16 (or EMR_POLYPOLYGON): bounds, polygon count, point count, points per
+// polygon, points.
 void EmfRecorder::polyPolygon(const QList<QPolygon>& polygons) {
-    QByteArray r = startRecord(EMR_POLYPOLYGON16);
     QPolygon all;
     for (const QPolygon& p : polygons)
         all += p;
+    const bool shortPoints = fitsShort(all);
+    QByteArray r = startRecord(shortPoints ? EMR_POLYPOLYGON16 : EMR_POLYPOLYGON);
     putBounds(r, all);
     put32(r, quint32(polygons.size()));
     put32(r, quint32(all.size()));
     for (const QPolygon& p : polygons)
         put32(r, quint32(p.size()));
-    putPoints16(r, all);
+    putPoints(r, all, shortPoints);
     addRecord(finishRecord(r));
 }
 

@@ -35,7 +35,7 @@ protected:
     QByteArray assemble() override;
 
 private:
-    void writePoly16(quint32 type, const QPolygon& points);
+    void writePoly(quint32 type16, quint32 type32, const QPolygon& points);
     void writeOneValue(quint32 type, quint32 value);
 };
 

@@ -168,11 +168,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("figure");
         QTest::addColumn<quint32>("type");
         QTest::addColumn<QList<int>>("coordinates"); // as the record stores them
-        enum { Line, Outlined, Filled, Ellipse };
+        enum { Line, Outlined, Filled, Ellipse, FarLine };
         using L = QList<int>;
         // Enhanced: bounds then points (polylines, polygons) or the box.
         QTest::newRow("enhanced line") << MetafileFormat::Enhanced << int(Line) << emr::Polyline16
                                        << L{10, 20, 60, 80, 2, 10 | 20 << 16, 60 | 80 << 16};
+        // Beyond 16 bits: the 32-bit record.
+        QTest::newRow("enhanced far line")
+            << MetafileFormat::Enhanced << int(FarLine) << quint32(4) // EMR_POLYLINE
+            << L{10, 20, 40000, 80, 2, 10, 20, 40000, 80};
         QTest::newRow("enhanced outlined rectangle")
             << MetafileFormat::Enhanced << int(Outlined) << emr::Rectangle << L{5, 6, 35, 46};
         QTest::newRow("enhanced fill")
@@ -212,6 +216,9 @@ private Q_SLOTS:
             case 3:
                 p.drawEllipse(QRectF(box));
                 break;
+            case 4:
+                p.drawLine(10, 20, 40000, 80);
+                break;
             }
         });
         const Records recs = records(format, file);
@@ -247,7 +254,7 @@ private Q_SLOTS:
             QCOMPARE(penStyle, 2u); // PS_DOT
             QCOMPARE(emf ? s32(pen, 16) : s16(pen, 8), 3);
             QCOMPARE(emf ? u32(pen, 24) : u32(pen, 12), 0x0000FFu); // red as 0x00BBGGRR
-            if (figure != 0) {
+            if (figure == 1 || figure == 3) {
                 QCOMPARE(brushStyle, 2u);                            // BS_HATCHED
                 QCOMPARE(emf ? u32(brush, 20) : u16(brush, 12), 4u); // HS_CROSS
             }
