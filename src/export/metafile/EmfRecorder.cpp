@@ -210,7 +210,7 @@ void EmfRecorder::stretchBitmap(const QRect& target, const DeviceIndependentBitm
 }
 
 // EMR_CREATEPEN: slot, style, width (a point whose y is unused), colour.
-void EmfRecorder::writeCreatePen(int slot, const GdiPen& pen) {
+void EmfRecorder::writeCreatePen(int slot, const LogicalPen& pen) {
     QByteArray r = startRecord(EMR_CREATEPEN);
     put32(r, quint32(slot));
     put32(r, pen.style);
@@ -221,7 +221,7 @@ void EmfRecorder::writeCreatePen(int slot, const GdiPen& pen) {
 }
 
 // EMR_CREATEBRUSHINDIRECT: slot, style, colour, hatch.
-void EmfRecorder::writeCreateBrush(int slot, const GdiBrush& brush) {
+void EmfRecorder::writeCreateBrush(int slot, const LogicalBrush& brush) {
     QByteArray r = startRecord(EMR_CREATEBRUSHINDIRECT);
     put32(r, quint32(slot));
     put32(r, brush.style);
@@ -231,7 +231,7 @@ void EmfRecorder::writeCreateBrush(int slot, const GdiBrush& brush) {
 }
 
 // EMR_EXTCREATEFONTINDIRECTW: slot and a LogFontPanose whose face name is UTF-16.
-void EmfRecorder::writeCreateFont(int slot, const GdiFont& font) {
+void EmfRecorder::writeCreateFont(int slot, const LogicalFont& font) {
     QByteArray r = startRecord(EMR_EXTCREATEFONTINDIRECTW);
     put32(r, quint32(slot));
     putLong(r, font.height);

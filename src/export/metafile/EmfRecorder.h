@@ -20,9 +20,9 @@ public:
                        QSize bitmapSize) override;
 
 protected:
-    void writeCreatePen(int slot, const GdiPen& pen) override;
-    void writeCreateBrush(int slot, const GdiBrush& brush) override;
-    void writeCreateFont(int slot, const GdiFont& font) override;
+    void writeCreatePen(int slot, const LogicalPen& pen) override;
+    void writeCreateBrush(int slot, const LogicalBrush& brush) override;
+    void writeCreateFont(int slot, const LogicalFont& font) override;
     void writeSelectObject(int slot) override;
     void writeDeleteObject(int slot) override;
     void writeTextColour(quint32 colour) override;

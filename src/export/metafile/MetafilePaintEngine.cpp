@@ -47,8 +47,8 @@ quint16 penStyle(const QPen& pen) {
     }
 }
 
-GdiBrush gdiBrush(const QBrush& brush) {
-    GdiBrush b;
+LogicalBrush logicalBrush(const QBrush& brush) {
+    LogicalBrush b;
     b.colour = colourRef(brush.color());
     switch (brush.style()) {
     case Qt::NoBrush:
@@ -182,14 +182,14 @@ void MetafilePaintEngine::prepareClip() {
 
 void MetafilePaintEngine::prepareFigure(bool withPen, bool withBrush) {
     prepareClip();
-    GdiPen pen;
+    LogicalPen pen;
     pen.style = withPen && m_pen.color().alpha() > 0 ? penStyle(m_pen) : quint16(PS_NULL);
     const double scale = std::sqrt(std::abs(m_transform.determinant()));
     pen.width = m_pen.isCosmetic() ? int(std::lround(m_pen.widthF()))
                                    : int(std::lround(m_pen.widthF() * scale));
     pen.colour = pen.style == PS_NULL ? 0 : colourRef(m_pen.color());
     m_recorder.usePen(pen);
-    GdiBrush brush = withBrush ? gdiBrush(m_brush) : GdiBrush{BS_NULL, 0, 0};
+    LogicalBrush brush = withBrush ? logicalBrush(m_brush) : LogicalBrush{BS_NULL, 0, 0};
     m_recorder.useBrush(brush);
     if (brush.style == BS_HATCHED)
         m_recorder.useBackgroundMode(TRANSPARENT);
@@ -307,17 +307,17 @@ void MetafilePaintEngine::drawTextItem(const QPointF& origin, const QTextItem& i
     const QFont& font = item.font();
     const double scaleX = std::hypot(m_transform.m11(), m_transform.m12());
     const double scaleY = std::hypot(m_transform.m21(), m_transform.m22());
-    GdiFont gdi;
-    gdi.height = -int(std::lround(emPixels(font) * scaleY));
-    gdi.escapement = int(
+    LogicalFont logical;
+    logical.height = -int(std::lround(emPixels(font) * scaleY));
+    logical.escapement = int(
         std::lround(std::atan2(-m_transform.m12(), m_transform.m11()) * 1800.0 / std::numbers::pi));
-    gdi.weight = font.weight();
-    gdi.italic = font.italic();
-    gdi.underline = font.underline();
-    gdi.strikeOut = font.strikeOut();
-    gdi.face = font.family();
+    logical.weight = font.weight();
+    logical.italic = font.italic();
+    logical.underline = font.underline();
+    logical.strikeOut = font.strikeOut();
+    logical.face = font.family();
     prepareClip();
-    m_recorder.useFont(gdi);
+    m_recorder.useFont(logical);
     m_recorder.useTextColour(colourRef(m_pen.color()));
     m_recorder.useBackgroundMode(TRANSPARENT);
     m_recorder.useTextAlign(TA_BASELINE);

@@ -50,15 +50,15 @@ void MetafileRecorder::use(Selected<Object>& selected, const Object& object,
     retire(old);
 }
 
-void MetafileRecorder::usePen(const GdiPen& pen) {
+void MetafileRecorder::usePen(const LogicalPen& pen) {
     use(m_pen, pen, &MetafileRecorder::writeCreatePen);
 }
 
-void MetafileRecorder::useBrush(const GdiBrush& brush) {
+void MetafileRecorder::useBrush(const LogicalBrush& brush) {
     use(m_brush, brush, &MetafileRecorder::writeCreateBrush);
 }
 
-void MetafileRecorder::useFont(const GdiFont& font) {
+void MetafileRecorder::useFont(const LogicalFont& font) {
     use(m_font, font, &MetafileRecorder::writeCreateFont);
 }
 

@@ -10,7 +10,7 @@
 //
 // EmfRecorder and WmfRecorder write the records in their own layout.
 #include "export/metafile/DeviceIndependentBitmap.h"
-#include "export/metafile/GdiObjects.h"
+#include "export/metafile/MetafileObjects.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,9 +29,9 @@ public:
     QSize size() const { return m_size; }
 
     // --- the state the next drawing needs ----------------------------------------------------
-    void usePen(const GdiPen& pen);
-    void useBrush(const GdiBrush& brush);
-    void useFont(const GdiFont& font);
+    void usePen(const LogicalPen& pen);
+    void useBrush(const LogicalBrush& brush);
+    void useFont(const LogicalFont& font);
     void useTextColour(quint32 colour);
     void useBackgroundMode(quint16 mode);
     void usePolyFillMode(quint16 mode);
@@ -69,9 +69,9 @@ protected:
     int objectSlots() const { return int(m_slots.size()); }
 
     // --- one record each ----------------------------------------------------------------------
-    virtual void writeCreatePen(int slot, const GdiPen& pen) = 0;
-    virtual void writeCreateBrush(int slot, const GdiBrush& brush) = 0;
-    virtual void writeCreateFont(int slot, const GdiFont& font) = 0;
+    virtual void writeCreatePen(int slot, const LogicalPen& pen) = 0;
+    virtual void writeCreateBrush(int slot, const LogicalBrush& brush) = 0;
+    virtual void writeCreateFont(int slot, const LogicalFont& font) = 0;
     virtual void writeSelectObject(int slot) = 0;
     virtual void writeDeleteObject(int slot) = 0;
     virtual void writeTextColour(quint32 colour) = 0;
@@ -101,9 +101,9 @@ private:
     int m_firstSlot;
     std::vector<bool> m_slots;  // in use
     std::vector<int> m_retired; // to delete once the clip ends
-    Selected<GdiPen> m_pen;
-    Selected<GdiBrush> m_brush;
-    Selected<GdiFont> m_font;
+    Selected<LogicalPen> m_pen;
+    Selected<LogicalBrush> m_brush;
+    Selected<LogicalFont> m_font;
     std::optional<quint32> m_textColour;
     std::optional<quint16> m_backgroundMode;
     std::optional<quint16> m_polyFillMode;

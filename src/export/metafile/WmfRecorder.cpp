@@ -166,7 +166,7 @@ void WmfRecorder::stretchBitmap(const QRect& target, const DeviceIndependentBitm
 }
 
 // META_CREATEPENINDIRECT: style, width (a point whose y is unused), colour.
-void WmfRecorder::writeCreatePen(int, const GdiPen& pen) {
+void WmfRecorder::writeCreatePen(int, const LogicalPen& pen) {
     QByteArray r = startRecord(META_CREATEPENINDIRECT);
     put16(r, pen.style);
     putShort(r, pen.width);
@@ -176,7 +176,7 @@ void WmfRecorder::writeCreatePen(int, const GdiPen& pen) {
 }
 
 // META_CREATEBRUSHINDIRECT: style, colour, hatch.
-void WmfRecorder::writeCreateBrush(int, const GdiBrush& brush) {
+void WmfRecorder::writeCreateBrush(int, const LogicalBrush& brush) {
     QByteArray r = startRecord(META_CREATEBRUSHINDIRECT);
     put16(r, brush.style);
     put32(r, brush.colour);
@@ -185,7 +185,7 @@ void WmfRecorder::writeCreateBrush(int, const GdiBrush& brush) {
 }
 
 // META_CREATEFONTINDIRECT: the font with its face name in GBK, ended by a zero byte.
-void WmfRecorder::writeCreateFont(int, const GdiFont& font) {
+void WmfRecorder::writeCreateFont(int, const LogicalFont& font) {
     QByteArray r = startRecord(META_CREATEFONTINDIRECT);
     putShort(r, font.height);
     putShort(r, 0); // width: the font's own

@@ -6,7 +6,7 @@
 
 namespace kestrane::exporting {
 
-enum GdiPenStyle : quint16 {
+enum PenStyle : quint16 {
     PS_SOLID = 0,
     PS_DASH = 1,
     PS_DOT = 2,
@@ -15,9 +15,9 @@ enum GdiPenStyle : quint16 {
     PS_NULL = 5,
 };
 
-enum GdiBrushStyle : quint16 { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+enum BrushStyle : quint16 { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
 
-enum GdiHatch : quint16 {
+enum HatchStyle : quint16 {
     HS_HORIZONTAL = 0,
     HS_VERTICAL = 1,
     HS_FDIAGONAL = 2,
@@ -26,27 +26,27 @@ enum GdiHatch : quint16 {
     HS_DIAGCROSS = 5,
 };
 
-enum GdiBackgroundMode : quint16 { TRANSPARENT = 1, OPAQUE = 2 };
-enum GdiPolyFillMode : quint16 { ALTERNATE = 1, WINDING = 2 };
+enum BackgroundMode : quint16 { TRANSPARENT = 1, OPAQUE = 2 };
+enum PolyFillMode : quint16 { ALTERNATE = 1, WINDING = 2 };
 // The reference point of text: the left end of the base line, the position left unchanged.
 constexpr quint16 TA_BASELINE = 24;
 constexpr quint8 GB2312_CHARSET = 134;
 
-struct GdiPen {
+struct LogicalPen {
     quint16 style = PS_SOLID;
     int width = 0; // 0: one pixel
     quint32 colour = 0;
-    bool operator==(const GdiPen&) const = default;
+    bool operator==(const LogicalPen&) const = default;
 };
 
-struct GdiBrush {
+struct LogicalBrush {
     quint16 style = BS_SOLID;
     quint32 colour = 0;
     quint16 hatch = 0;
-    bool operator==(const GdiBrush&) const = default;
+    bool operator==(const LogicalBrush&) const = default;
 };
 
-struct GdiFont {
+struct LogicalFont {
     int height = 0;     // negative: the character height without internal leading
     int escapement = 0; // tenths of a degree, counter-clockwise
     int weight = 400;
@@ -55,7 +55,7 @@ struct GdiFont {
     bool strikeOut = false;
     quint8 charSet = GB2312_CHARSET;
     QString face;
-    bool operator==(const GdiFont&) const = default;
+    bool operator==(const LogicalFont&) const = default;
 };
 
 } // namespace kestrane::exporting
