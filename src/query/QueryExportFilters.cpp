@@ -2,7 +2,9 @@
 
 #include "export/csv/TRMCSVExport.h"
 #include "export/graphic/TRMBMPExport.h"
+#include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
+#include "export/graphic/TRMWMFExport.h"
 #include "export/pdf/TRMPDFExport.h"
 #include "export/xlsfilter/TRMXLSExport.h"
 #include "report/export/TRMExportFilter.h"
@@ -44,6 +46,20 @@ const QHash<QString, Factory>& builtFilters() {
              bmp->ScaleY = 1.0;
              return bmp;
          }},
+        {QStringLiteral("TRMWMFExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* wmf = new exporting::TRMWMFExport(owner);
+             wmf->ScaleX = 1.0;
+             wmf->ScaleY = 1.0;
+             return wmf;
+         }},
+        {QStringLiteral("TRMEMFExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* emf = new exporting::TRMEMFExport(owner);
+             emf->ScaleX = 1.0;
+             emf->ScaleY = 1.0;
+             return emf;
+         }},
         {QStringLiteral("TRMCSVExport"),
          [](QObject* owner) -> TRMExportFilter* {
              auto* csv = new report::TRMCSVExport(owner);
@@ -70,7 +86,7 @@ struct Placement {
 };
 
 // The screen's filters in the order the preview lists them. The settings of those not built
-// yet: WMF and EMF scale 1 x 1; HTML with the links "第一页", "下一页", "上一页", "最后一页"
+// yet: HTML with the links "第一页", "下一页", "上一页", "最后一页"
 // in blue MS Sans Serif of height -24, not in a single file; RTF with JPEG images; plain text
 // scale 1 x 1.
 const QList<Placement>& placements() {

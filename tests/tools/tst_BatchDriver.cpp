@@ -4,6 +4,7 @@
 // stay within the accounting units the operator may see.
 #include "common/Error.h"
 #include "common/Gbk.h"
+#include "export/metafile/MetafileRecords.h"
 #include "host/HostDatabase.h"
 
 #include <QProcess>
@@ -345,6 +346,12 @@ void tst_BatchDriver::printsAndExports_data() {
     QTest::newRow("template exported to PDF page pictures")
         << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template-pictures.pdf"_qs << 0
         << QStringList{} << QString();
+    QTest::newRow("template exported to enhanced metafiles")
+        << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template.emf"_qs << 0
+        << templatePage << QString();
+    QTest::newRow("plain exported to classic metafiles")
+        << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.wmf"_qs << 0
+        << plainPage << QString();
     QTest::newRow("no filter for the extension")
         << plain + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.xyz"_qs << 2 << QStringList()
         << u"没有能导出“.xyz”文件的导出过滤器。"_qs;
@@ -409,6 +416,21 @@ void tst_BatchDriver::printsAndExports() {
             QSKIP("python3-xlrd is not installed: the workbook's cells are not checked");
         for (const QString& line : pageOneLines)
             QVERIFY2(cells.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        return;
+    }
+    if (file.endsWith(u".emf"_qs) || file.endsWith(u".wmf"_qs)) {
+        // A metafile a page, the first page's texts kept as text records.
+        using namespace metafiletest;
+        const MetafileFormat format =
+            file.endsWith(u".emf"_qs) ? MetafileFormat::Enhanced : MetafileFormat::Classic;
+        const Records recs = records(format, out.readAll());
+        QVERIFY(recs.complete);
+        const QString text = allText(format, recs);
+        for (const QString& line : pageOneLines)
+            QVERIFY2(text.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        const QString last =
+            path.chopped(4) + u"%1."_qs.arg(pages, 4, 10, QLatin1Char('0')) + file.right(3);
+        QVERIFY2(QFile::exists(last), qPrintable(last));
         return;
     }
     QVERIFY(out.read(5) == "%PDF-");

@@ -60,6 +60,10 @@ void TRMGraphicExport::OnBeginDoc() {
             QStringLiteral("缩放比例 %1 × %2 得不到图片").arg(ScaleX).arg(ScaleY));
 }
 
+void TRMGraphicExport::drawPicture(QPainter& painter) const {
+    drawPage(painter, report::stretchScale(pages().page(pageIndex()), m_size));
+}
+
 void TRMGraphicExport::OnBeginPage(int, const report::TRMEMFPage&) {
     const QString name = pageFileName(fileName(), m_counter, m_extension);
     if (m_counter > 0) {

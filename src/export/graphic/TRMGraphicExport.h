@@ -44,6 +44,8 @@ protected:
     bool runOptionsDialog() override;
     // The filter's own options dialog.
     virtual std::unique_ptr<TRMGraphicExportForm> makeOptionsForm() const = 0;
+    // Draws the current page onto `painter`, its paper stretched over pictureSize().
+    void drawPicture(QPainter& painter) const;
     // Writes the current page, drawn at pictureSize(), as one file's bytes.
     virtual void writePage(QIODevice& output) = 0;
 

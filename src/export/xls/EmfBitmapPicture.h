@@ -1,8 +1,8 @@
 #pragma once
-// An enhanced metafile that shows a bitmap: a header, one StretchDIBits record carrying the
-// picture as a 24-bit device-independent bitmap drawn at (0, 0) in its own size, and the end
-// record. It is what a picture looks like once drawn onto a metafile canvas of its size; the
-// workbook's picture records carry it.
+// An enhanced metafile that shows a bitmap: the picture drawn at (0, 0) in its own size onto
+// a metafile canvas of that size, which records a header, one stretch-DIB record carrying the
+// picture as a 24-bit device-independent bitmap, and the end record. The workbook's picture
+// records carry it.
 #include <QByteArray>
 #include <QImage>
 

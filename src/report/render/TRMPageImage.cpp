@@ -35,6 +35,11 @@ QSize pagePixels(const TRMEMFPage& record, double dpi) {
     return {pixels(record.PaperWidth), pixels(record.PaperHeight)};
 }
 
+QSizeF stretchScale(const TRMEMFPage& record, QSize size) {
+    const QSize paper = pagePixels(record, kDesignDpi);
+    return QSizeF(double(size.width()) / paper.width(), double(size.height()) / paper.height());
+}
+
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
                        const TRMPage& page, double dpi) {
     const double scale = dpi / kDesignDpi;
@@ -44,10 +49,7 @@ QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int 
 
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
                        const TRMPage& page, QSize size) {
-    const QSize paper = pagePixels(pages.page(index), kDesignDpi);
-    return paintPage(
-        renderer, pages, index, page, size,
-        QSizeF(double(size.width()) / paper.width(), double(size.height()) / paper.height()));
+    return paintPage(renderer, pages, index, page, size, stretchScale(pages.page(index), size));
 }
 
 } // namespace kestrane::report

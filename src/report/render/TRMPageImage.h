@@ -4,6 +4,7 @@
 // benchmarks all draw a page this way.
 #include <QImage>
 #include <QSize>
+#include <QSizeF>
 
 namespace kestrane::report {
 
@@ -14,6 +15,9 @@ struct TRMEMFPage;
 
 // The paper of a prepared page in pixels at dpi (at least one pixel each way).
 QSize pagePixels(const TRMEMFPage& record, double dpi);
+
+// The scale that stretches the paper of a prepared page to fill `size` pixels.
+QSizeF stretchScale(const TRMEMFPage& record, QSize size);
 
 // Page `index` of `pages`, whose unpacked views are `page`, drawn at dpi.
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,

@@ -1,9 +1,13 @@
-// The JPEG and bitmap page exports: one file per page and its name, the picture's size and
-// scale, the encoders' options as ImageMagick reads them, the dialogs and their failures.
+// The JPEG, bitmap and metafile page exports: one file per page and its name, the picture's
+// size and scale, the encoders' options as ImageMagick reads them, the metafiles' records, the
+// dialogs and their failures.
 #include "report/PreparedPages.h"
 
 #include "export/graphic/TRMBMPExport.h"
+#include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
+#include "export/graphic/TRMWMFExport.h"
+#include "export/metafile/MetafileRecords.h"
 #include "report/TRMReport.h"
 #include "report/export/TRMExportFilterRegistry.h"
 #include "report/render/TRMPageImage.h"
@@ -25,6 +29,9 @@
 using namespace kestrane;
 using namespace kestrane::report;
 using namespace kestrane::exporting;
+using metafiletest::MetafileFormat;
+
+Q_DECLARE_METATYPE(kestrane::exporting::MetafileFormat)
 
 namespace {
 
@@ -67,6 +74,38 @@ void requireIdentify() {
         QSKIP("ImageMagick is not installed");
 }
 
+std::unique_ptr<TRMGraphicExport> metafileExport(MetafileFormat format) {
+    if (format == MetafileFormat::Enhanced)
+        return std::make_unique<TRMEMFExport>();
+    return std::make_unique<TRMWMFExport>();
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The filled polygons of a metafile as rectangles from their first to their third corner,
+// each with the colour of the brush it was filled with.
+QList<std::pair<QRect, quint32>> filledQuadrangles(MetafileFormat format, const QByteArray& file) {
+    using namespace metafiletest;
+    const bool emf = format == MetafileFormat::Enhanced;
+    QList<std::pair<QRect, quint32>> out;
+    quint32 brush = 0;
+    for (const Record& r : records(format, file).list) {
+        if (r.type == (emf ? emr::CreateBrush : meta::CreateBrush))
+            brush = emf ? u32(r.bytes, 16) : u32(r.bytes, 8);
+        if (r.type != (emf ? emr::Polygon16 : meta::Polygon))
+            continue;
+        const qsizetype points = emf ? 28 : 8;
+        if ((emf ? u32(r.bytes, 24) : u16(r.bytes, 6)) == 4)
+            out.append({QRect(QPoint(s16(r.bytes, points), s16(r.bytes, points + 2)),
+                              QPoint(s16(r.bytes, points + 8), s16(r.bytes, points + 10))),
+                        brush});
+    }
+    return out;
+}
+
 quint16 bmpBitCount(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
@@ -101,12 +140,17 @@ private Q_SLOTS:
     void registersWithDescriptionAndMask() {
         TRMJPEGExport jpeg;
         TRMBMPExport bmp;
+        TRMEMFExport emf;
+        TRMWMFExport wmf;
         QMap<QString, QString> listed;
         for (const auto& e : TRMExportFilterRegistry::entries())
-            if (e.filter == &jpeg || e.filter == &bmp)
+            if (e.filter == &jpeg || e.filter == &bmp || e.filter == &emf || e.filter == &wmf)
                 listed.insert(e.mask, e.description);
         QCOMPARE(listed.value(QStringLiteral("*.jpg")), QStringLiteral("JPEG Image File (*.jpg)"));
         QCOMPARE(listed.value(QStringLiteral("*.bmp")), QStringLiteral("位图文件(*.bmp)"));
+        QCOMPARE(listed.value(QStringLiteral("*.emf")),
+                 QStringLiteral("Enhanced Metafile (*.emf)"));
+        QCOMPARE(listed.value(QStringLiteral("*.wmf")), QStringLiteral("Windows Metafile (*.wmf)"));
     }
 
     void pageFileNames_data() {
@@ -352,6 +396,152 @@ private Q_SLOTS:
             QCOMPARE(filter.Quality, 90);
             QCOMPARE(runner.messages().size(), 1);
             QVERIFY(runner.messages()[0].text.contains(QStringLiteral("abc")));
+        }
+    }
+
+    // A metafile per page, named like the pictures; each holds its own page's text as text.
+    void metafilePagesWriteOneFileEach_data() {
+        QTest::addColumn<MetafileFormat>("format");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QStringList>("files");
+        QStringList twelve{QStringLiteral("week.emf")};
+        for (int n = 2; n <= 12; ++n)
+            twelve << QStringLiteral("week%1.emf").arg(n, 4, 10, QLatin1Char('0'));
+        QTest::newRow("enhanced, one page")
+            << MetafileFormat::Enhanced << 1 << QStringList{QStringLiteral("week.emf")};
+        QTest::newRow("classic, one page")
+            << MetafileFormat::Classic << 1 << QStringList{QStringLiteral("week.wmf")};
+        QTest::newRow("enhanced, twelve pages") << MetafileFormat::Enhanced << 12 << twelve;
+        QTest::newRow("classic, three pages")
+            << MetafileFormat::Classic << 3
+            << QStringList{QStringLiteral("week.wmf"), QStringLiteral("week0002.wmf"),
+                           QStringLiteral("week0003.wmf")};
+    }
+    void metafilePagesWriteOneFileEach() {
+        QFETCH(MetafileFormat, format);
+        QFETCH(int, pages);
+        QFETCH(QStringList, files);
+        TRMReport report;
+        testing::addNumberedPages(report, pages);
+        const auto filter = metafileExport(format);
+        filter->ShowDialog = false;
+        QVERIFY(report.ExportTo(filter.get(), path(files.first())));
+        QStringList sorted = files;
+        sorted.sort();
+        QCOMPARE(filesInDir(), sorted);
+        for (int n = 1; n <= pages; ++n) {
+            const QByteArray file = fileBytes(path(files[n - 1]));
+            const metafiletest::Records recs = metafiletest::records(format, file);
+            QVERIFY(recs.complete);
+            QCOMPARE(metafiletest::allText(format, recs), QStringLiteral("Page %1 第%1页").arg(n));
+        }
+    }
+
+    // The enhanced metafile is filled white over (0, 0, W + 1, H + 1) before the page; the
+    // classic one has no fill of its own. Both draw the page's grey cell and black block.
+    void metafileBackground_data() {
+        QTest::addColumn<MetafileFormat>("format");
+        QTest::addColumn<bool>("white");
+        QTest::newRow("enhanced") << MetafileFormat::Enhanced << true;
+        QTest::newRow("classic") << MetafileFormat::Classic << false;
+    }
+    void metafileBackground() {
+        QFETCH(MetafileFormat, format);
+        QFETCH(bool, white);
+        TRMReport report;
+        addPicturePage(report);
+        const auto filter = metafileExport(format);
+        filter->ShowDialog = false;
+        const QString file = path(format == MetafileFormat::Enhanced ? "page.emf" : "page.wmf");
+        QVERIFY(report.ExportTo(filter.get(), file));
+        const auto fills = filledQuadrangles(format, fileBytes(file));
+        QVERIFY(fills.size() >= 2);
+        const std::pair<QRect, quint32> paper{QRect(QPoint(0, 0), QPoint(795, 1124)), 0xFFFFFF};
+        QCOMPARE(fills.first() == paper, white);
+        QCOMPARE(fills.count(paper), white ? 1 : 0);
+        QVERIFY(fills.contains(std::pair{QRect(QPoint(700, 200), QPoint(760, 260)), 0u}));
+        QVERIFY(fills.contains(std::pair{QRect(QPoint(60, 120), QPoint(360, 150)), 0xC0C0C0u}));
+    }
+
+    // 2 × 2 doubles the metafile's size, the page's figures and its text.
+    void metafileScale_data() {
+        QTest::addColumn<MetafileFormat>("format");
+        QTest::newRow("enhanced") << MetafileFormat::Enhanced;
+        QTest::newRow("classic") << MetafileFormat::Classic;
+    }
+    void metafileScale() {
+        QFETCH(MetafileFormat, format);
+        TRMReport report;
+        addPicturePage(report);
+        const auto filter = metafileExport(format);
+        filter->ShowDialog = false;
+        filter->ScaleX = 2;
+        filter->ScaleY = 2;
+        const QString file = path(QStringLiteral("big.mf"));
+        QVERIFY(report.ExportTo(filter.get(), file));
+        const QByteArray bytes = fileBytes(file);
+        using namespace metafiletest;
+        const QRect size = format == MetafileFormat::Enhanced
+                               ? QRect(QPoint(s32(bytes, 8), s32(bytes, 12)),
+                                       QPoint(s32(bytes, 16), s32(bytes, 20)))
+                               : QRect(QPoint(s16(bytes, 6), s16(bytes, 8)),
+                                       QPoint(s16(bytes, 10) - 1, s16(bytes, 12) - 1));
+        QCOMPARE(size, QRect(0, 0, 1588, 2246));
+        QVERIFY(filledQuadrangles(format, bytes)
+                    .contains(std::pair{QRect(QPoint(1400, 400), QPoint(1520, 520)), 0u}));
+        const Records recs = records(format, bytes);
+        QCOMPARE(allText(format, recs), QStringLiteral("已勾兑验收单明细查询厂商 12,345.67"));
+        for (const FontRecord& font : fonts(format, recs))
+            QCOMPARE(font.height, -32); // 12 points at 96 dpi, twice
+    }
+
+    // The metafiles' dialog shows the scales alone; a scale that is not a number stops the
+    // export and changes nothing.
+    void metafileDialog_data() {
+        QTest::addColumn<MetafileFormat>("format");
+        QTest::addColumn<QString>("scaleX");
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("enhanced, numbers") << MetafileFormat::Enhanced << "2" << true;
+        QTest::newRow("enhanced, not a number") << MetafileFormat::Enhanced << "1,5x" << false;
+        QTest::newRow("classic, numbers") << MetafileFormat::Classic << "0.5" << true;
+        QTest::newRow("classic, not a number") << MetafileFormat::Classic << "abc" << false;
+    }
+    void metafileDialog() {
+        QFETCH(MetafileFormat, format);
+        QFETCH(QString, scaleX);
+        QFETCH(bool, exported);
+        TRMReport report;
+        addPicturePage(report);
+        const auto filter = metafileExport(format);
+        QString caption, presets;
+        int controls = 0;
+        runner.queueDialog([&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            auto* x = dialog.findChild<QLineEdit*>(QStringLiteral("edScaleX"));
+            auto* y = dialog.findChild<QLineEdit*>(QStringLiteral("edScaleY"));
+            presets = x->text() + QLatin1Char('|') + y->text();
+            controls = int(dialog.findChildren<QCheckBox*>().size() +
+                           dialog.findChildren<QComboBox*>().size() +
+                           dialog.findChildren<QSpinBox*>().size());
+            x->setText(scaleX);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("btnOK")),
+                              Qt::LeftButton);
+        });
+        const QString file = path(QStringLiteral("dialog.mf"));
+        QCOMPARE(report.ExportTo(filter.get(), file), exported);
+        QCOMPARE(caption, QStringLiteral("Metafile导出选项"));
+        QCOMPARE(presets, QStringLiteral("1|1"));
+        QCOMPARE(controls, 0);
+        QCOMPARE(QFile::exists(file), exported);
+        if (exported) {
+            QCOMPARE(filter->ScaleX, scaleX.toDouble());
+            QCOMPARE(filter->pictureSize(), QSize(qRound(794 * scaleX.toDouble()), 1123));
+            QVERIFY(runner.messages().isEmpty());
+        } else {
+            QCOMPARE(filter->ScaleX, 1.0);
+            QCOMPARE(runner.messages().size(), 1);
+            QVERIFY2(runner.messages()[0].text.contains(scaleX),
+                     qPrintable(runner.messages()[0].text));
         }
     }
 
