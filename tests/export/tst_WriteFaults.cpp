@@ -12,7 +12,9 @@
 #include "common/IniProfile.h"
 #include "export/csv/TRMCSVExport.h"
 #include "export/graphic/TRMBMPExport.h"
+#include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
+#include "export/graphic/TRMWMFExport.h"
 #include "export/pdf/TRMPDFExport.h"
 #include "export/xls/TqelExcelWriter.h"
 #include "export/xls/TqelXLSWorkbook.h"
@@ -204,6 +206,10 @@ private Q_SLOTS:
              exportThrough<exporting::TRMJPEGExport>()},
             {"bitmap export", QStringLiteral("report.bmp"),
              exportThrough<exporting::TRMBMPExport>()},
+            {"enhanced metafile export", QStringLiteral("report.emf"),
+             exportThrough<exporting::TRMEMFExport>()},
+            {"classic metafile export", QStringLiteral("report.wmf"),
+             exportThrough<exporting::TRMWMFExport>()},
             {"workbook writer", QStringLiteral("book.xls"), writeWorkbook},
             {"data conversion", QStringLiteral("grid.csv"), convertData},
         };
