@@ -5,7 +5,6 @@
 #include "data/MemTable.h"
 #include "data/RecordsetDataset.h"
 #include "grid/TAdvDBGridEh.h"
-#include "module/ModuleState.h"
 #include "query/FieldCatalogues.h"
 #include "query/ToolBarImages.h"
 #include "ui/TColor.h"
@@ -72,7 +71,8 @@ int columnWidthFor(const FieldDef& field) {
 
 } // namespace
 
-TFrmKestrane::TFrmKestrane(QWidget* owner) : module::TFrmBase(owner) {
+TFrmKestrane::TFrmKestrane(QWidget* owner, const module::HostContext& host)
+    : module::TFrmBase(owner), m_host(host) {
     setObjectName(kFormName);
     setWindowTitle(kCaption);
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -90,7 +90,7 @@ TFrmKestrane::~TFrmKestrane() {
 }
 
 HostService TFrmKestrane::host() const {
-    return HostService(module::ModuleState::instance().hostService());
+    return HostService(m_host.service.get());
 }
 
 // ---- layout ------------------------------------------------------------------------------
@@ -264,12 +264,11 @@ void TFrmKestrane::designTimeColumns() {
 // ---- start-up ----------------------------------------------------------------------------
 
 void TFrmKestrane::FormCreate() {
-    module::ModuleState& state = module::ModuleState::instance();
     HostService service = host();
     QVariant errors;
 
-    m_loader = std::make_unique<params::TMirvoClass>(state.hostService(), this);
-    m_info.operCode = state.operatorCode();
+    m_loader = std::make_unique<params::TMirvoClass>(m_host.service.get(), this);
+    m_info.operCode = m_host.operatorCode;
     QString errorText;
     if (!m_loader->GetSysmsgInfo(m_info, params::TSysParamSet{0, 1, 3, 4, 12, 61, 100},
                                  errorText)) {
@@ -294,10 +293,10 @@ void TFrmKestrane::FormCreate() {
 
     {
         MemTable operatorTable;
-        if (service.OpenQuery(QueryStatementBuilder::operatorNameStatement(state.operatorCode()),
+        if (service.OpenQuery(QueryStatementBuilder::operatorNameStatement(m_host.operatorCode),
                               operatorTable, errors)) {
             m_values.operatorName =
-                operatorTable.isEmpty() ? state.operatorCode() : operatorTable.fieldText(u"f_zymc");
+                operatorTable.isEmpty() ? m_host.operatorCode : operatorTable.fieldText(u"f_zymc");
         } else {
             ShowHostErrors(this, errors);
         }
@@ -518,7 +517,7 @@ void TFrmKestrane::btnSearchClick() {
     request.start = FDTPStart->date();
     request.end = FDTPEnd->date();
     request.condition = condition;
-    request.operatorCode = module::ModuleState::instance().operatorCode();
+    request.operatorCode = m_host.operatorCode;
     request.dbKind = m_info.dbType;
     const QString sql = QueryStatementBuilder::build(request);
 

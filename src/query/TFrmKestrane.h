@@ -2,6 +2,7 @@
 // The query screen "已勾兑验收单明细查询": a date range and one of six views, the condition
 // dialog, the host query month by month, and the result grid with its totals, sorting,
 // filter, column chooser and remembered layout.
+#include "module/HostContext.h"
 #include "module/HostService.h"
 #include "module/TFrmBase.h"
 #include "params/TMirvoClass.h"
@@ -62,7 +63,8 @@ struct TFrmKestraneValues {
 class TFrmKestrane : public module::TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmKestrane(QWidget* owner);
+    // The form is owned by `owner` and asks `host` for everything it shows.
+    TFrmKestrane(QWidget* owner, const module::HostContext& host);
     ~TFrmKestrane() override;
 
     QWidget* contentPanel() const override { return pnlMain; }
@@ -116,7 +118,11 @@ public:
         return QStringLiteral("没有能导出“.%1”文件的导出过滤器。").arg(suffix);
     }
 
-    // ---- components --------------------------------------------------------------------
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // ---- components (tests and tools find them by object name) --------------------------
     QWidget* pnlMain;
     QToolBar* ToolBar1;
     QToolButton* btnSearch;
@@ -155,10 +161,6 @@ public:
     report::TRMDBDataSet* RMDBDataSet1;
     QList<report::TRMExportFilter*> exportFilters;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
     void buildLayout();
     void buildToolBar();
     void buildDatasets();
@@ -183,6 +185,7 @@ private:
     // The report whose pages the last command prepared.
     report::TRMReport* m_printed = nullptr;
 
+    module::HostContext m_host;
     std::unique_ptr<params::TMirvoClass> m_loader;
     params::TsysmsgInfo m_info;
     TFrmKestraneValues m_values;

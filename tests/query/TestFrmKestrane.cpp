@@ -1,5 +1,6 @@
 // The query screen driven through real events against the substitute host's SQL backend on a
 // small generated demo database.
+#include "FormParts.h"
 #include "common/IniProfile.h"
 #include "data/Recordset.h"
 #include "data/RecordsetDataset.h"
@@ -7,7 +8,6 @@
 #include "host/DemoDataGenerator.h"
 #include "host/SqlCoorDisp.h"
 #include "host/SqliteBackend.h"
-#include "module/ModuleState.h"
 #include "query/FieldCatalogues.h"
 #include "query/TFrmKestrane.h"
 #include "report/expressions/TRMVariables.h"
@@ -19,13 +19,13 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 
 using namespace kestrane;
 using namespace kestrane::query;
+using testing::part;
 
 namespace {
 
@@ -44,10 +44,14 @@ class TestFrmKestrane : public QObject {
     ui::ScriptedModalRunner m_runner;
     std::unique_ptr<ui::ScopedModalRunner> m_scope;
 
-    // A host on the demo database, reporting `kind`.
-    host::SqlCoorDisp* openHost(const QString& kind) {
+    // A host on the demo database, reporting `kind`, for operator 0001: the form that takes
+    // it holds the only reference.
+    module::HostContext demoHost(const QString& kind) {
         auto backend = std::make_unique<host::SqliteBackend>(m_dir.filePath("demo.db"));
-        return new host::SqlCoorDisp(std::move(backend), kind, kToday);
+        auto* service = new host::SqlCoorDisp(std::move(backend), kind, kToday);
+        module::HostContext context(service, QStringLiteral("0001"));
+        service->Release();
+        return context;
     }
 
     // Aggregate of the reconciled lines in the date range, computed by SQLite directly.
@@ -67,15 +71,12 @@ class TestFrmKestrane : public QObject {
         TFrmKestrane* form = nullptr;
     };
     std::unique_ptr<QueriedForm> queriedForm(int view) {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         auto q = std::make_unique<QueriedForm>();
         q->panel.resize(1000, 600);
-        module::ModuleState::instance().setHost(&q->panel, service, "0001");
-        service->Release();
-        q->form = new TFrmKestrane(&q->panel);
-        q->form->FDTPStart->setDate(QDate(2005, 1, 15));
-        q->form->FDTPEnd->setDate(QDate(2005, 3, 10));
-        q->form->FCB->setCurrentIndex(view);
+        q->form = new TFrmKestrane(&q->panel, demoHost("SQLSERVER"));
+        part<QDateEdit>(q->form, "FDTPStart")->setDate(QDate(2005, 1, 15));
+        part<QDateEdit>(q->form, "FDTPEnd")->setDate(QDate(2005, 3, 10));
+        part<QComboBox>(q->form, "FCB")->setCurrentIndex(view);
         q->form->FCBChange();
         m_runner.queueDialog(confirmConditions);
         q->form->btnSearchClick();
@@ -93,26 +94,29 @@ private Q_SLOTS:
         m_scope = std::make_unique<ui::ScopedModalRunner>(m_runner);
     }
 
-    void init() { m_runner.clear(); }
+    // Whatever a test leaves behind (answers it did not use, messages, the user's layouts, the
+    // report variables its prints set) goes before the next one, also when it failed.
+    void cleanup() {
+        m_runner.clear();
+        QFile::remove(IniFilePath(kUserIniFile, QString()));
+        report::TRMVariables::global().Clear();
+    }
 
     void startUp() {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
+        const module::HostContext context = demoHost("SQLSERVER");
+        TFrmKestrane form(&panel, context);
         QVERIFY2(m_runner.messages().isEmpty(), qPrintable(m_runner.messages().value(0).text));
-        QCOMPARE(form.FDTPStart->date(), QDate(2005, 3, 1));
-        QCOMPARE(form.FDTPEnd->date(), kToday);
+        QCOMPARE(part<QDateEdit>(form, "FDTPStart")->date(), QDate(2005, 3, 1));
+        QCOMPARE(part<QDateEdit>(form, "FDTPEnd")->date(), kToday);
         QCOMPARE(form.values().printDate, QString("20050315"));
         QVERIFY(!form.values().operatorName.isEmpty());
         QVERIFY(form.values().startYearMonth.isValid());
         QCOMPARE(form.sysmsgInfo().dbType, QString("SQLSERVER"));
         QCOMPARE(form.currentView(), 1);
-        QCOMPARE(form.FCB->count(), 6);
-        QCOMPARE(form.dgdView->columnCount(), 17);
-        QCOMPARE(form.dgdView->FrozenCols(), 1);
-        module::ModuleState::instance().clear();
+        QCOMPARE(part<QComboBox>(form, "FCB")->count(), 6);
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->columnCount(), 17);
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->FrozenCols(), 1);
     }
 
     void dateChecks_data() {
@@ -130,20 +134,17 @@ private Q_SLOTS:
         QFETCH(QDate, start);
         QFETCH(QDate, end);
         QFETCH(QString, message);
-        host::SqlCoorDisp* service = openHost("DB2");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
-        form.FDTPStart->setDate(start);
-        form.FDTPEnd->setDate(end);
+        const module::HostContext context = demoHost("DB2");
+        TFrmKestrane form(&panel, context);
+        part<QDateEdit>(form, "FDTPStart")->setDate(start);
+        part<QDateEdit>(form, "FDTPEnd")->setDate(end);
         form.btnSearchClick();
         QCOMPARE(m_runner.messages().size(), 1);
         QCOMPARE(m_runner.messages()[0].text, message);
         QCOMPARE(m_runner.messages()[0].caption, QString("错误"));
         QVERIFY(m_runner.dialogs().isEmpty()); // no condition dialog was opened
         QVERIFY(!form.queryRunning());
-        module::ModuleState::instance().clear();
     }
 
     void everyViewInBothDialects_data() {
@@ -157,25 +158,24 @@ private Q_SLOTS:
     void everyViewInBothDialects() {
         QFETCH(QString, kind);
         QFETCH(int, view);
-        host::SqlCoorDisp* service = openHost(kind);
         QWidget panel;
         panel.resize(1000, 600);
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
-        form.FDTPStart->setDate(QDate(2005, 1, 15));
-        form.FDTPEnd->setDate(QDate(2005, 3, 10));
-        form.FCB->setCurrentIndex(view);
+        const module::HostContext context = demoHost(kind);
+        TFrmKestrane form(&panel, context);
+        part<QDateEdit>(form, "FDTPStart")->setDate(QDate(2005, 1, 15));
+        part<QDateEdit>(form, "FDTPEnd")->setDate(QDate(2005, 3, 10));
+        part<QComboBox>(form, "FCB")->setCurrentIndex(view);
         form.FCBChange();
         m_runner.queueDialog(confirmConditions);
         form.btnSearchClick();
         QVERIFY2(m_runner.messages().isEmpty(), qPrintable(m_runner.messages().value(0).text));
 
         RecordsetDataset* ds = form.resultDataset(view);
-        QCOMPARE(form.dgdView->dataSet(), ds);
-        QCOMPARE(form.dgdView->FrozenCols(), 0);
-        QCOMPARE(form.dgdView->columnCount(), int(resultFields(QueryView(view)).size()));
-        QCOMPARE(form.dgdView->column(0)->Footer.Value,
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet(), ds);
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->FrozenCols(), 0);
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->columnCount(),
+                 int(resultFields(QueryView(view)).size()));
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->column(0)->Footer.Value,
                  QStringLiteral("合计:%1条").arg(ds->recordCount()));
 
         // Independent aggregates over the three months' lines of the range.
@@ -194,56 +194,54 @@ private Q_SLOTS:
         QVERIFY(ds->recordCount() <= expected[0].toInt());
         const int gjje = ds->fieldIndex(u"f_Gjje");
         QVERIFY(qAbs(ds->sum(gjje) - expected[1].toDouble()) < 0.01 * ds->recordCount() + 0.01);
-        QCOMPARE(form.dgdView->columnByField("f_Gjje")->Footer.ValueType, grid::fvtSum);
+        QCOMPARE(
+            part<grid::TAdvDBGridEh>(form, "dgdView")->columnByField("f_Gjje")->Footer.ValueType,
+            grid::fvtSum);
         QVERIFY(!form.queryRunning());
-        module::ModuleState::instance().clear();
     }
 
     void cancelQueriesNothing() {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
+        const module::HostContext context = demoHost("SQLSERVER");
+        TFrmKestrane form(&panel, context);
         m_runner.queueDialog([](QDialog& dialog) { dialog.reject(); });
         form.btnSearchClick();
         QCOMPARE(m_runner.dialogs().size(), 1);
-        QCOMPARE(form.dgdView->dataSet(), nullptr);
-        QCOMPARE(form.dgdView->columnCount(), 17); // the design-time columns stay
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet(), nullptr);
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->columnCount(),
+                 17); // the design-time columns stay
         QVERIFY(!form.queryRunning());
-        module::ModuleState::instance().clear();
     }
 
     void keysAndRowColours() {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
+        const module::HostContext context = demoHost("SQLSERVER");
+        TFrmKestrane form(&panel, context);
         panel.resize(900, 500);
         form.resize(900, 500);
         panel.show();
         // Ctrl+F2 queries like F2.
         m_runner.queueDialog(confirmConditions);
-        QTest::keyClick(form.dgdView, Qt::Key_F2, Qt::ControlModifier);
+        QTest::keyClick(part<grid::TAdvDBGridEh>(form, "dgdView"), Qt::Key_F2, Qt::ControlModifier);
         QCOMPARE(m_runner.dialogs().size(), 1);
-        QVERIFY(form.dgdView->dataSet() && form.dgdView->dataSet()->recordCount() > 2);
-        const QModelIndex first = form.dgdView->model()->index(0, 1);
-        const QModelIndex second = form.dgdView->model()->index(1, 1);
+        QVERIFY(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet() &&
+                part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet()->recordCount() > 2);
+        const QModelIndex first = part<grid::TAdvDBGridEh>(form, "dgdView")->model()->index(0, 1);
+        const QModelIndex second = part<grid::TAdvDBGridEh>(form, "dgdView")->model()->index(1, 1);
         QCOMPARE(first.data(Qt::BackgroundRole).value<QColor>(), QColor(196, 196, 255));
         QCOMPARE(second.data(Qt::BackgroundRole).value<QColor>(), QColor(221, 221, 255));
 
         // F4 shows the condition text.
-        QTest::keyClick(form.dgdView, Qt::Key_F4);
-        QVERIFY(form.MemoCondition->isVisibleTo(&form));
-        QVERIFY(form.btnCondition->isChecked());
-        QVERIFY(form.MemoCondition->toPlainText().contains("勾兑日期:从20050301 到 20050315"));
-        module::ModuleState::instance().clear();
+        QTest::keyClick(part<grid::TAdvDBGridEh>(form, "dgdView"), Qt::Key_F4);
+        QVERIFY(part<QTextEdit>(form, "MemoCondition")->isVisibleTo(&form));
+        QVERIFY(part<QToolButton>(form, "btnCondition")->isChecked());
+        QVERIFY(part<QTextEdit>(form, "MemoCondition")
+                    ->toPlainText()
+                    .contains("勾兑日期:从20050301 到 20050315"));
     }
 
-    // Before any plain grid print the template print leaves "Oper" and "Title" undefined; it
-    // stores only "cxtj" (with no conditions: the words, two blanks and the date line) and
-    // "cxrq". Runs before every plain print of this test.
+    // The template print leaves "Oper" and "Title" (the plain print's) undefined; it stores
+    // only "cxtj" (with no conditions: the words, two blanks and the date line) and "cxrq".
     void aTemplatePrintStoresOnlyItsVariables() {
         auto owner = queriedForm(5);
         TFrmKestrane* form = owner->form;
@@ -252,11 +250,11 @@ private Q_SLOTS:
         QVERIFY(form->PreparePrint() > 0);
         QVERIFY(!variables.find(QStringLiteral("Oper"), value));
         QVERIFY(!variables.find(QStringLiteral("Title"), value));
-        const QString dateLine = form->MemoCondition->toPlainText().split(u'\n').last().trimmed();
+        const QString dateLine =
+            part<QTextEdit>(form, "MemoCondition")->toPlainText().split(u'\n').last().trimmed();
         QCOMPARE(variables.GetVariable(QStringLiteral("cxtj")).toString(),
                  QStringLiteral("查询条件：  ") + dateLine);
         QCOMPARE(variables.GetVariable(QStringLiteral("cxrq")), form->values().serverDate);
-        module::ModuleState::instance().clear();
     }
 
     // The plain print's page header: 18 per condition line + 48 with the panel shown, 48
@@ -272,16 +270,15 @@ private Q_SLOTS:
         QFETCH(int, height);
         auto owner = queriedForm(1);
         TFrmKestrane* form = owner->form;
-        form->chkNormal->setChecked(true);
+        part<QRadioButton>(form, "chkNormal")->setChecked(true);
         if (panel)
             form->btnConditionClick();
-        QCOMPARE(form->MemoCondition->document()->blockCount(), 2);
+        QCOMPARE(part<QTextEdit>(form, "MemoCondition")->document()->blockCount(), 2);
         QVERIFY(form->PreparePrint() > 0);
-        QCOMPARE(form->RMFormReport1->PageHeader.Height(), height);
+        QCOMPARE(part<report::TRMFormReport>(form, "RMFormReport1")->PageHeader.Height(), height);
         QCOMPARE(report::TRMVariables::global().GetVariable(QStringLiteral("Condi")).toString(),
-                 panel ? form->MemoCondition->toPlainText() : QString());
-        QCOMPARE(form->dgdView->titleFontColor(), QColor(Qt::white));
-        module::ModuleState::instance().clear();
+                 panel ? part<QTextEdit>(form, "MemoCondition")->toPlainText() : QString());
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->titleFontColor(), QColor(Qt::white));
     }
 
     // Template print after choosing 明细 prints adsbill's rows, whatever the grid shows; an
@@ -290,13 +287,14 @@ private Q_SLOTS:
         auto owner = queriedForm(5);
         TFrmKestrane* form = owner->form;
         QVERIFY(form->PreparePrint() > 0);
-        QCOMPARE(form->cdsPrint->recordset(), form->resultDataset(5)->recordset());
+        QCOMPARE(part<RecordsetDataset>(form, "cdsPrint")->recordset(),
+                 form->resultDataset(5)->recordset());
         QVERIFY(m_runner.messages().isEmpty());
-        form->ChkTemplate->setEditable(true);
+        part<QComboBox>(form, "ChkTemplate")->setEditable(true);
         for (const QString& name : {QStringLiteral("明细 "), QStringLiteral("  ")}) {
             m_runner.clear();
-            form->ChkTemplate->setEditText(
-                name == QStringLiteral("明细 ") ? QStringLiteral("无此模板 ") : name);
+            part<QComboBox>(form, "ChkTemplate")
+                ->setEditText(name == QStringLiteral("明细 ") ? QStringLiteral("无此模板 ") : name);
             QCOMPARE(form->PreparePrint(), -1);
             QCOMPARE(m_runner.messages().size(), 1);
             QCOMPARE(m_runner.messages()[0].caption, QString("错误"));
@@ -304,20 +302,16 @@ private Q_SLOTS:
                                                       ? QStringLiteral("无此模板报表模板不存在!")
                                                       : QStringLiteral("未选择报表模板!"));
         }
-        module::ModuleState::instance().clear();
     }
 
     // A view never queried prints nothing in plain mode, without a message.
     void plainPrintOfAnUnqueriedView() {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
-        form.chkNormal->setChecked(true);
+        const module::HostContext context = demoHost("SQLSERVER");
+        TFrmKestrane form(&panel, context);
+        part<QRadioButton>(form, "chkNormal")->setChecked(true);
         QCOMPARE(form.PreparePrint(), -1);
         QVERIFY(m_runner.messages().isEmpty());
-        module::ModuleState::instance().clear();
     }
 
     // Every view in both modes: the prepared pages hold the condition text, the column
@@ -334,7 +328,8 @@ private Q_SLOTS:
         QFETCH(bool, plain);
         auto owner = queriedForm(view);
         TFrmKestrane* form = owner->form;
-        (plain ? form->chkNormal : form->chktemp)->setChecked(true);
+        (plain ? part<QRadioButton>(form, "chkNormal") : part<QRadioButton>(form, "chktemp"))
+            ->setChecked(true);
         form->btnConditionClick();
         const int pages = form->PreparePrint();
         QVERIFY2(pages > 0, qPrintable(m_runner.messages().value(0).text));
@@ -342,9 +337,10 @@ private Q_SLOTS:
         for (int p = 1; p <= pages; ++p)
             texts << form->PreparedPageText(p);
         const QString all = texts.join(u'\n');
-        const QString dateLine = form->MemoCondition->toPlainText().split(u'\n').last().trimmed();
+        const QString dateLine =
+            part<QTextEdit>(form, "MemoCondition")->toPlainText().split(u'\n').last().trimmed();
         QVERIFY2(all.contains(dateLine), qPrintable(dateLine));
-        grid::TAdvDBGridEh* grid = form->dgdView;
+        grid::TAdvDBGridEh* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
         if (plain) {
             QVERIFY(texts.contains(QStringLiteral("已勾兑验收单明细查询")));
             // The column titles print once, on the first page, for the columns of the first
@@ -365,7 +361,7 @@ private Q_SLOTS:
                     QVERIFY2(texts.contains(footers[c]), qPrintable(footers[c]));
             }
             QVERIFY(titled > 0);
-            if (form->RMFormReport1->Report()->pageCount() == 1)
+            if (part<report::TRMFormReport>(form, "RMFormReport1")->Report()->pageCount() == 1)
                 QVERIFY(!titlesEnded);
         }
         // The first row's values as the grid shows them (zeros print empty).
@@ -378,58 +374,49 @@ private Q_SLOTS:
                 continue; // a column the template does not print
             QVERIFY2(all.contains(value), qPrintable(grid->column(c)->FieldName + " " + value));
         }
-        module::ModuleState::instance().clear();
     }
 
     void layoutIsKeptPerView() {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        const QString ini = IniFilePath(kUserIniFile, QString());
-        QFile::remove(ini);
-        auto cleanUp = qScopeGuard([&] { QFile::remove(ini); });
-        TFrmKestrane form(&panel);
-        form.FCB->setCurrentIndex(1);
+        const module::HostContext context = demoHost("SQLSERVER");
+        QFile::remove(IniFilePath(kUserIniFile, QString()));
+        TFrmKestrane form(&panel, context);
+        part<QComboBox>(form, "FCB")->setCurrentIndex(1);
         form.FCBChange();
         m_runner.queueDialog(confirmConditions);
         form.btnSearchClick();
         // The user narrows the supplier name column: saved under this view's key.
-        form.dgdView->columnByField("f_Csmc")->setWidth(77);
-        Q_EMIT form.dgdView->ColWidthsChanged();
+        part<grid::TAdvDBGridEh>(form, "dgdView")->columnByField("f_Csmc")->setWidth(77);
+        Q_EMIT part<grid::TAdvDBGridEh>(form, "dgdView")->ColWidthsChanged();
         QCOMPARE(ReadIniValue(kUserIniFile, "FrmKestrane1", "f_Csmc", ""), QString("1,77"));
         QCOMPARE(ReadIniValue(kUserIniFile, "FrmKestrane0", "f_Csmc", "none"), QString("none"));
 
         // Another view keeps its own layout; coming back restores the narrowed column.
-        form.FCB->setCurrentIndex(2);
+        part<QComboBox>(form, "FCB")->setCurrentIndex(2);
         form.FCBChange();
         m_runner.queueDialog(confirmConditions);
         form.btnSearchClick();
-        form.FCB->setCurrentIndex(1);
+        part<QComboBox>(form, "FCB")->setCurrentIndex(1);
         form.FCBChange();
         m_runner.queueDialog(confirmConditions);
         form.btnSearchClick();
-        QCOMPARE(form.dgdView->columnByField("f_Csmc")->Width(), 77);
-        module::ModuleState::instance().clear();
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->columnByField("f_Csmc")->Width(), 77);
     }
 
     void viewChangeSelectsItsTemplate() {
-        host::SqlCoorDisp* service = openHost("SQLSERVER");
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, service, "0001");
-        service->Release();
-        TFrmKestrane form(&panel);
-        form.ChkTemplate->clear();
-        form.ChkTemplate->addItems({"明细", "厂商汇总"});
-        form.FCB->setCurrentIndex(1);
+        const module::HostContext context = demoHost("SQLSERVER");
+        TFrmKestrane form(&panel, context);
+        part<QComboBox>(form, "ChkTemplate")->clear();
+        part<QComboBox>(form, "ChkTemplate")->addItems({"明细", "厂商汇总"});
+        part<QComboBox>(form, "FCB")->setCurrentIndex(1);
         form.FCBChange();
-        QCOMPARE(form.ChkTemplate->currentText(), QString("厂商汇总"));
+        QCOMPARE(part<QComboBox>(form, "ChkTemplate")->currentText(), QString("厂商汇总"));
         QCOMPARE(form.currentView(), 2);
         QCOMPARE(form.layoutSection(), QString("FrmKestrane1"));
-        form.FCB->setCurrentIndex(2);
+        part<QComboBox>(form, "FCB")->setCurrentIndex(2);
         form.FCBChange();
-        QCOMPARE(form.ChkTemplate->currentIndex(), -1);
-        module::ModuleState::instance().clear();
+        QCOMPARE(part<QComboBox>(form, "ChkTemplate")->currentIndex(), -1);
     }
 };
 

@@ -1,8 +1,8 @@
 // The query screen's start-up against a scripted host that fails one step at a time: each
 // failure shows its own message (or none), ends the start-up where it should, and the screen
 // opens all the same.
+#include "FormParts.h"
 #include "data/DataPacket.h"
-#include "module/ModuleState.h"
 #include "module/ScriptedHost.h"
 #include "query/TFrmKestrane.h"
 #include "ui/modal/ScriptedModalRunner.h"
@@ -139,23 +139,24 @@ private Q_SLOTS:
         ScriptedHost host;
         script(host, failure);
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, &host, "0001");
         {
-            TFrmKestrane form(&panel);
+            TFrmKestrane form(&panel, module::HostContext(&host, "0001"));
             QStringList errors;
             for (const ui::MessageRequest& m : runner.messages())
                 errors << m.text;
             QCOMPARE(errors, message.isEmpty() ? QStringList() : QStringList{message});
-            QCOMPARE(form.FDTPStart->date() == QDate(2005, 3, 1), datesSet);
+            QCOMPARE(testing::part<QDateEdit>(form, "FDTPStart")->date() == QDate(2005, 3, 1),
+                     datesSet);
             QCOMPARE(form.values().operatorName, operatorName);
             QCOMPARE(form.values().startYearMonth.toString(), startYearMonth);
             QCOMPARE(form.values().printDate, printDate);
-            QCOMPARE(form.ChkTemplate->count(), templates);
-            QCOMPARE(form.ChkTemplate->currentIndex(), templates ? 0 : -1);
+            QCOMPARE(testing::part<QComboBox>(form, "ChkTemplate")->count(), templates);
+            QCOMPARE(testing::part<QComboBox>(form, "ChkTemplate")->currentIndex(),
+                     templates ? 0 : -1);
             QCOMPARE(form.currentView(), 1);
-            QVERIFY(form.FCB->isEnabled()); // the screen still opens and takes commands
+            QVERIFY(testing::part<QComboBox>(form, "FCB")
+                        ->isEnabled()); // the screen still opens and takes commands
         }
-        module::ModuleState::instance().clear();
     }
 };
 
