@@ -273,6 +273,9 @@ void TFrmKestrane::FormCreate() {
     if (!m_loader->GetSysmsgInfo(m_info, params::TSysParamSet{0, 1, 3, 4, 12, 61, 100},
                                  errorText)) {
         ui::ShowError(this, errorText);
+        // The loader's words are about a missing value; the clerk needs to hear why.
+        if (m_loader->operatorUnknown())
+            ui::ShowError(this, textUnknownOperator(m_host.operatorCode));
         return;
     }
 

@@ -110,6 +110,12 @@ public:
     // Prepares and prints every page on the named printer; "pdf:FILE" prints into a PDF file
     // through Qt's PDF output.
     Q_INVOKABLE bool PrintOn(const QString& printer);
+    static QString textUnknownOperator(const QString& code) {
+        return QStringLiteral(
+                   "操作员“%1”不存在，查询无法进行。请以操作员档案中的操作员代码重新登录，"
+                   "或请系统管理员添加该操作员。")
+            .arg(code);
+    }
     static QString textNoTemplate() { return QStringLiteral("未选择报表模板!"); }
     static QString textTemplateMissing(const QString& name) {
         return name + QStringLiteral("报表模板不存在!");
