@@ -32,8 +32,6 @@ namespace kestrane::conditions {
 class TFrmQuerySet : public QDialog {
     Q_OBJECT
 public:
-    // Both throw kestrane::Error when the colour settings cannot be read; the dialog is then
-    // not made.
     static std::unique_ptr<TFrmQuerySet>
     CreateForQuery(QWidget* parent, const QString& title, const QString& aliasList,
                    const QString& helpText, const ConditionList* rows, const QString& fieldMapText);

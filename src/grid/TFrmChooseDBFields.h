@@ -31,7 +31,6 @@ private:
 class TFrmChooseDBFields : public QDialog {
     Q_OBJECT
 public:
-    // Throws kestrane::Error when the colour settings cannot be read.
     TFrmChooseDBFields(TAdvDBGridEh* grid, QWidget* owner);
 
     ChooserList* ltvChoose;

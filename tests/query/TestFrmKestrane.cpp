@@ -12,6 +12,7 @@
 #include "query/TFrmKestrane.h"
 #include "report/expressions/TRMVariables.h"
 #include "report/gridreport/TRMFormReport.h"
+#include "ui/ColorScheme.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -100,6 +101,7 @@ private Q_SLOTS:
         m_runner.clear();
         QFile::remove(IniFilePath(kUserIniFile, QString()));
         report::TRMVariables::global().Clear();
+        ui::ForgetReportedColorSettings();
     }
 
     void startUp() {
@@ -401,6 +403,28 @@ private Q_SLOTS:
         m_runner.queueDialog(confirmConditions);
         form.btnSearchClick();
         QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->columnByField("f_Csmc")->Width(), 77);
+    }
+
+    // A mistyped colour setting stops neither the query nor the filter: their dialogs open
+    // with the default colour, and one warning names the file, the section and the key.
+    void badColourSettingIsReportedOnce() {
+        WriteIniValue(kUserIniFile, "ColorOption", "backcolor", "abc");
+        QWidget panel;
+        panel.resize(1000, 600);
+        TFrmKestrane form(&panel, demoHost("SQLSERVER"));
+        panel.show();
+        auto* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
+        m_runner.queueDialog(confirmConditions);
+        QTest::mouseClick(part<QToolButton>(form, "btnSearch"), Qt::LeftButton);
+        QVERIFY(grid->dataSet() && grid->dataSet()->recordCount() > 0);
+        m_runner.queueDialog(confirmConditions);
+        QTest::keyClick(grid, Qt::Key_F5);
+        QCOMPARE(m_runner.dialogs(), QStringList({"FrmQuerySet", "FrmQuerySet"}));
+        QCOMPARE(m_runner.messages().size(), 1);
+        const QString text = m_runner.messages()[0].text;
+        for (const QString& part :
+             {IniFilePath(kUserIniFile, QString()), QString("[ColorOption]"), QString("backcolor")})
+            QVERIFY2(text.contains(part), qPrintable(text));
     }
 
     void viewChangeSelectsItsTemplate() {
