@@ -361,6 +361,8 @@ void TFrmQuerySet::btnAddLogicClick() {
         editValue->setFocus();
         return;
     }
+    if (missingChoice())
+        return;
     if (refusedValue())
         return;
     const ConditionRow added =
@@ -401,6 +403,20 @@ void TFrmQuerySet::btnModifyOKClick() {
                                                editValue->text()));
     }
     leaveModifyMode();
+}
+
+// A row needs its field and its operator: without them it composes to text the database
+// cannot run, and the remembered row would fail every later query.
+bool TFrmQuerySet::missingChoice() {
+    ui::TFlatComboBox* missing = selectedWord(cbxField).isEmpty()    ? cbxField
+                                 : selectedWord(cbxFactor).isEmpty() ? cbxFactor
+                                                                     : nullptr;
+    if (!missing)
+        return false;
+    MessageWindow::ask(this, missing == cbxField ? textChooseField() : textChooseOperator(),
+                       MessageWindow::Warning, MessageWindow::OK);
+    missing->setFocus();
+    return true;
 }
 
 // A value that cannot go with the chosen field (the field composition will take for it) is

@@ -61,6 +61,10 @@ public:
     // Composes the list into the memo (and, in filter mode, the NOT LIKE pair).
     void ComposeExpression();
 
+    // The warnings for a row added without its field or its operator.
+    static QString textChooseField() { return QStringLiteral("请先选择字段名称。"); }
+    static QString textChooseOperator() { return QStringLiteral("请先选择条件。"); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -85,6 +89,7 @@ private:
     void mnuDeleteFieldClick();
     void showTestDisplay();
     void leaveModifyMode();
+    bool missingChoice();
     bool refusedValue();
     void appendRow(const ConditionRow& row);
     QTreeWidgetItem* selectedRow() const;
