@@ -1,5 +1,6 @@
 #include "query/TFrmKestrane.h"
 
+#include "common/ErrorLog.h"
 #include "common/HostErrors.h"
 #include "common/IniProfile.h"
 #include "data/MemTable.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -133,8 +135,7 @@ void TFrmKestrane::buildToolBar() {
         b->setFixedSize(43, 35);
         b->setFocusPolicy(Qt::NoFocus);
         ToolBar1->addWidget(b);
-        connect(b, &QToolButton::clicked, this,
-                [this, handler] { ui::runCommand(this, [this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this, [this, name, handler] { run(name, handler); });
         return b;
     };
     btnSearch = button("btnSearch", QStringLiteral("查  询"), 0, &TFrmKestrane::btnSearchClick);
@@ -219,8 +220,7 @@ void TFrmKestrane::buildLayout() {
     for (int v = 0; v < kQueryViewCount; ++v)
         FCB->addItem(QueryStatementBuilder::viewName(QueryView(v)));
     FCB->setCurrentIndex(0);
-    connect(FCB, &QComboBox::activated, this,
-            [this] { ui::runCommand(this, [this] { FCBChange(); }); });
+    connect(FCB, &QComboBox::activated, this, [this] { run("FCB", &TFrmKestrane::FCBChange); });
     dgdview1 = new grid::TAdvDBGridEh(Panel1);
     dgdview1->setObjectName(QStringLiteral("dgdview1"));
     dgdview1->hide();
@@ -240,9 +240,11 @@ void TFrmKestrane::buildLayout() {
         background = (row + 1) % 2 == 1 ? kOddRow : kEvenRow;
     });
     connect(dgdView, &grid::TAdvDBGridEh::ColWidthsChanged, this,
-            [this] { ui::runCommand(this, [this] { dgdViewColWidthsChanged(); }); });
+            [this] { run("dgdView", &TFrmKestrane::dgdViewColWidthsChanged); });
     layout->addWidget(dgdView, 1);
     designTimeColumns();
+    buildStatusArea();
+    layout->addWidget(pnlStatus);
 
     RopWin = new ui::TRopWin(this);
     RopWin->setObjectName(QStringLiteral("RopWin"));
@@ -259,6 +261,17 @@ void TFrmKestrane::designTimeColumns() {
     }
     dgdView->column(0)->Footer.ValueType = grid::fvtStaticText;
     dgdView->setFrozenCols(1);
+}
+
+void TFrmKestrane::buildStatusArea() {
+    pnlStatus = new QFrame(pnlMain);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlStatus->setFixedHeight(22);
+    auto* row = new QHBoxLayout(pnlStatus);
+    row->setContentsMargins(4, 1, 4, 1);
+    lblStatus = new QLabel(pnlStatus);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    row->addWidget(lblStatus, 1);
 }
 
 // ---- start-up ----------------------------------------------------------------------------
@@ -435,37 +448,64 @@ bool TFrmKestrane::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFrmKestrane::FormKeyDown(QKeyEvent* e) {
-    auto run = [this](void (TFrmKestrane::*command)()) {
-        ui::runCommand(this, [this, command] { (this->*command)(); });
-    };
     if (e->modifiers() & Qt::ControlModifier) {
         if (e->key() == Qt::Key_P)
-            run(&TFrmKestrane::btnPrintClick);
+            run("btnPrint", &TFrmKestrane::btnPrintClick);
         else if (e->key() == Qt::Key_V)
-            run(&TFrmKestrane::btnPreviewClick);
+            run("btnPreview", &TFrmKestrane::btnPreviewClick);
     }
     switch (e->key()) {
     case Qt::Key_Escape:
-        run(&TFrmKestrane::btnExitClick);
+        run("btnExit", &TFrmKestrane::btnExitClick);
         break;
     case Qt::Key_F1:
-        run(&TFrmKestrane::btnHelpClick);
+        run("btnHelp", &TFrmKestrane::btnHelpClick);
         break;
     case Qt::Key_F2:
-        run(&TFrmKestrane::btnSearchClick);
+        run("btnSearch", &TFrmKestrane::btnSearchClick);
         break;
     case Qt::Key_F3:
-        run(&TFrmKestrane::btnSelectClick);
+        run("btnSelect", &TFrmKestrane::btnSelectClick);
         break;
     case Qt::Key_F4:
-        run(&TFrmKestrane::btnConditionClick);
+        run("btnCondition", &TFrmKestrane::btnConditionClick);
         break;
     case Qt::Key_F5:
-        run(&TFrmKestrane::btnFilterClick);
+        run("btnFilter", &TFrmKestrane::btnFilterClick);
         break;
     default:
         break;
     }
+}
+
+// ---- commands and their failures ---------------------------------------------------------
+
+void TFrmKestrane::run(const char* name, void (TFrmKestrane::*command)()) {
+    ui::runCommand(this, [this, name, command] {
+        try {
+            (this->*command)();
+        } catch (const std::exception& e) {
+            // Until the first query an error box tells of the failure. After it the boxes
+            // stay silent, as the wait hint has always left them; the screen still says what
+            // failed, in its status area, and keeps it in the user's log.
+            if (!ui::topLevelErrorsSilenced())
+                throw;
+            reportSilencedFailure(QString::fromLatin1(name), QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void TFrmKestrane::reportSilencedFailure(const QString& command, const QString& text) {
+    const bool logged = AppendErrorLog(m_host.operatorCode, command, text);
+    showStatus(QStringLiteral("操作没有完成：%1%2")
+                   .arg(text.simplified(), logged ? QStringLiteral("（已记入日志）") : QString()),
+               true);
+}
+
+void TFrmKestrane::showStatus(const QString& text, bool failure) {
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
+    lblStatus->setStyleSheet(failure ? QStringLiteral("color: #C00000;") : QString());
 }
 
 // ---- the query ---------------------------------------------------------------------------

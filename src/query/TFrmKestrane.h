@@ -155,6 +155,8 @@ private:
     QComboBox* FCB;
     grid::TAdvDBGridEh* dgdview1;
     grid::TAdvDBGridEh* dgdView;
+    QFrame* pnlStatus;
+    QLabel* lblStatus;
     ui::TRopWin* RopWin;
     MemTable* cdsquery;
     MemTable* CdsTemplate;
@@ -171,6 +173,12 @@ private:
     void buildToolBar();
     void buildDatasets();
     void designTimeColumns();
+    void buildStatusArea();
+    // Runs one of the screen's commands inside the command boundary; `name`, the control that
+    // gave the command, is what the log records.
+    void run(const char* name, void (TFrmKestrane::*command)());
+    void reportSilencedFailure(const QString& command, const QString& text);
+    void showStatus(const QString& text, bool failure = false);
     void FormCreate();
     // Runs a key through the form's shortcuts before its controls see it.
     void FormKeyDown(QKeyEvent* e);

@@ -1,6 +1,8 @@
 // The query screen driven through real events against the substitute host's SQL backend on a
 // small generated demo database.
 #include "FormParts.h"
+#include "common/ErrorExplanation.h"
+#include "common/ErrorLog.h"
 #include "common/IniProfile.h"
 #include "data/Recordset.h"
 #include "data/RecordsetDataset.h"
@@ -18,8 +20,13 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
@@ -86,6 +93,7 @@ class TestFrmKestrane : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true); // the user's folders are the test's own
         QVERIFY(m_dir.isValid());
         host::SqliteBackend db(m_dir.filePath("demo.db"));
         host::DemoDataOptions options;
@@ -100,6 +108,8 @@ private Q_SLOTS:
     void cleanup() {
         m_runner.clear();
         QFile::remove(IniFilePath(kUserIniFile, QString()));
+        QDir(IniFilePath(kUserIniFile, QString())).removeRecursively();
+        QFile::remove(errorLogPath());
         report::TRMVariables::global().Clear();
         ui::ForgetReportedColorSettings();
     }
@@ -425,6 +435,64 @@ private Q_SLOTS:
         for (const QString& part :
              {IniFilePath(kUserIniFile, QString()), QString("[ColorOption]"), QString("backcolor")})
             QVERIFY2(text.contains(part), qPrintable(text));
+    }
+
+    // A month without its table reaches the clerk as a sentence about the month and what to
+    // do, with the database's own words below it for the administrator.
+    void hostErrorSpeaksToTheClerk() {
+        const QString path = m_dir.filePath("no-february.db");
+        QFile::remove(path);
+        QVERIFY(QFile::copy(m_dir.filePath("demo.db"), path));
+        host::SqliteBackend(path).execute("drop table tb200502_Ygys");
+        auto* service =
+            new host::SqlCoorDisp(std::make_unique<host::SqliteBackend>(path), "SQLSERVER", kToday);
+        const module::HostContext context(service, "0001");
+        service->Release();
+        QWidget panel;
+        TFrmKestrane form(&panel, context);
+        part<QDateEdit>(form, "FDTPStart")->setDate(QDate(2005, 1, 15));
+        panel.show();
+        m_runner.queueDialog(confirmConditions);
+        QTest::mouseClick(part<QToolButton>(form, "btnSearch"), Qt::LeftButton);
+        QCOMPARE(m_runner.messages().size(), 1);
+        const QString text = m_runner.messages()[0].text;
+        QVERIFY2(text.startsWith("2005年02月没有数据表"), qPrintable(text));
+        QVERIFY2(text.contains(kTechnicalHeading + "\r\nno such table: tb200502_"),
+                 qPrintable(text));
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet(), nullptr);
+    }
+
+    // After the first query the error boxes stay silent; a layout that cannot be saved is
+    // still told in the status area and kept in the user's log with the time, the operator,
+    // the command and the text.
+    void silencedFailureShowsInStatusAndLog() {
+        QWidget panel;
+        panel.resize(1000, 600);
+        TFrmKestrane form(&panel, demoHost("SQLSERVER"));
+        panel.show();
+        auto* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
+        m_runner.queueDialog(confirmConditions);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->dataSet());
+        // A folder where the settings file should be: nothing can be written there.
+        QVERIFY(QDir().mkpath(IniFilePath(kUserIniFile, QString())));
+        m_runner.queueDialog([](QDialog& chooser) {
+            QTest::mouseClick(chooser.findChild<QWidget*>("btnok"), Qt::LeftButton);
+        });
+        QTest::keyClick(grid, Qt::Key_F3);
+        QCOMPARE(m_runner.dialogs(), QStringList({"FrmQuerySet", "FrmChooseDBFields"}));
+        QVERIFY(m_runner.messages().isEmpty()); // the box stays silent
+        const QString status = part<QLabel>(form, "lblStatus")->text();
+        QVERIFY2(status.contains("无法写入文件") && status.contains("已记入日志"),
+                 qPrintable(status));
+        QFile log(errorLogPath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList fields = QString::fromUtf8(log.readAll()).trimmed().split(u'\t');
+        QCOMPARE(fields.size(), 4);
+        QVERIFY2(QDateTime::fromString(fields[0], Qt::ISODate).isValid(), qPrintable(fields[0]));
+        QCOMPARE(fields[1], QString("操作员 0001"));
+        QCOMPARE(fields[2], QString("btnSelect"));
+        QVERIFY2(fields[3].startsWith("无法写入文件"), qPrintable(fields[3]));
     }
 
     void viewChangeSelectsItsTemplate() {
