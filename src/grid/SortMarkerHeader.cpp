@@ -40,7 +40,11 @@ void SortMarkerHeader::paintSection(QPainter* painter, const QRect& rect, int lo
         triangle.lineTo(x + size / 2.0, y + size);
     }
     triangle.closeSubpath();
-    painter->fillPath(triangle, palette().color(QPalette::Shadow));
+    // The marker takes the colour of the title text, which the grid's owner chose to stand out
+    // on the title background (white on the screen's green); a fixed shade may vanish there.
+    const QColor ink = m_grid->titleFontColor();
+    painter->fillPath(triangle, ink);
+    painter->setPen(ink);
     if (m_grid->sortMarkedColumns().size() > 1) {
         QFont small = painter->font();
         small.setPointSizeF(small.pointSizeF() * 0.75);
