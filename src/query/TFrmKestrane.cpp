@@ -14,6 +14,7 @@
 #include "ui/modal/CommandBoundary.h"
 #include "ui/modal/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -229,6 +230,8 @@ void TFrmKestrane::buildLayout() {
     dgdView = new grid::TAdvDBGridEh(pnlMain);
     dgdView->setObjectName(QStringLiteral("dgdView"));
     dgdView->AutoSorted = true;
+    // Several rows can be selected, to copy them out with Ctrl+C.
+    dgdView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dgdView->setFooterColor(Qt::yellow);
     dgdView->setStyleSheet(QStringLiteral("QTableView { background: %1; }"
                                           "QHeaderView::section { background: #008000; "

@@ -18,6 +18,8 @@
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -525,6 +527,41 @@ private Q_SLOTS:
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, section.center());
         QCOMPARE(grid->column(column)->Title.SortMarker, grid::smDownEh);
         QVERIFY2(titleInk() > before + 5, qPrintable(QString::number(before)));
+    }
+
+    // Ctrl+C puts the selected rows on the clipboard as tab-separated text under the titles
+    // of the visible columns, as a spreadsheet takes them.
+    void copySelectedRows() {
+        QWidget panel;
+        panel.resize(1000, 600);
+        TFrmKestrane form(&panel, demoHost("SQLSERVER"));
+        form.resize(1000, 600);
+        panel.show();
+        auto* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
+        m_runner.queueDialog(confirmConditions);
+        QTest::keyClick(grid, Qt::Key_F2);
+        grid->setColumnHidden(2, true);
+        auto cellPoint = [&](int row) {
+            return grid->visualRect(grid->model()->index(row, 3)).center();
+        };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellPoint(0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellPoint(2));
+        QApplication::clipboard()->clear();
+        QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+        const QStringList lines =
+            QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QStringList titles;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c))
+                titles << grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(lines[0].split(u'\t'), titles);
+        for (int row = 0; row < 3; ++row) {
+            const QStringList cells = lines[row + 1].split(u'\t');
+            QCOMPARE(cells.size(), titles.size());
+            QCOMPARE(cells[0], grid->model()->index(row, 0).data().toString());
+            QCOMPARE(cells[2], grid->model()->index(row, 3).data().toString());
+        }
     }
 
     void viewChangeSelectsItsTemplate() {
