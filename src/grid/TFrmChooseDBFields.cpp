@@ -1,6 +1,7 @@
 #include "grid/TFrmChooseDBFields.h"
 
 #include "grid/TAdvDBGridEh.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/modal/MessageBox.h"
 
 #include "ui/ColorScheme.h"
@@ -73,6 +74,7 @@ TFrmChooseDBFields::TFrmChooseDBFields(TAdvDBGridEh* grid, QWidget* owner)
     connect(btncancel, &QAbstractButton::clicked, this, &QDialog::reject);
 
     ui::ApplyColorScheme(this);
+    ui::CentreOnScreen(this);
 }
 
 void TFrmChooseDBFields::showEvent(QShowEvent* e) {

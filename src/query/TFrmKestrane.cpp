@@ -233,10 +233,14 @@ void TFrmKestrane::buildLayout() {
     // Several rows can be selected, to copy them out with Ctrl+C.
     dgdView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dgdView->setFooterColor(Qt::yellow);
-    dgdView->setStyleSheet(QStringLiteral("QTableView { background: %1; }"
-                                          "QHeaderView::section { background: #008000; "
-                                          "border: 1px solid #006000; }")
-                               .arg(yellow.name()));
+    // The rules name the grid and its own title rows (those of its frozen part too): the
+    // dialogs the grid owns are its children and must keep their own scheme.
+    dgdView->setStyleSheet(
+        QStringLiteral("QTableView#dgdView, QTableView#dgdView > QTableView { background: %1; }"
+                       "QTableView#dgdView > QHeaderView::section,"
+                       "QTableView#dgdView > QTableView > QHeaderView::section"
+                       " { background: #008000; border: 1px solid #006000; }")
+            .arg(yellow.name()));
     dgdView->setTitleFontColor(Qt::white);
     dgdView->setCellParams([](int row, int, QColor& background, QColor&) {
         // Record numbers count from 1: odd records darker, even ones lighter.

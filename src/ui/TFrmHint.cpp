@@ -1,5 +1,6 @@
 #include "ui/TFrmHint.h"
 
+#include "ui/CentreOnScreen.h"
 #include "ui/RemoveCaptionBar.h"
 #include "ui/TAnimate.h"
 #include "ui/TColor.h"
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScreen>
 
 namespace kestrane::ui {
 
@@ -59,8 +59,7 @@ TFrmHint::TFrmHint(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStays
     }
     Animate1->setActive(true);
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 } // namespace kestrane::ui

@@ -26,12 +26,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace kestrane;
@@ -562,6 +565,46 @@ private Q_SLOTS:
             QCOMPARE(cells[0], grid->model()->index(row, 0).data().toString());
             QCOMPARE(cells[2], grid->model()->index(row, 3).data().toString());
         }
+    }
+
+    // The column chooser opens in the middle of the screen, and the filter dialog's list has
+    // the same title row as the condition dialog's, not the result grid's green one.
+    void dialogsKeepTheirOwnLook() {
+        QWidget panel;
+        panel.resize(1000, 600);
+        TFrmKestrane form(&panel, demoHost("SQLSERVER"));
+        panel.move(0, 0);
+        panel.show();
+        auto* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
+        auto listTitle = [](QDialog& dialog) {
+            QHeaderView* header = dialog.findChild<QTreeWidget*>("lvwLogic")->header();
+            return QColor(
+                header->grab().toImage().pixel(header->width() - 3, header->height() / 2));
+        };
+        QColor queryTitle, filterTitle;
+        m_runner.queueDialog([&](QDialog& dialog) {
+            queryTitle = listTitle(dialog);
+            confirmConditions(dialog);
+        });
+        QTest::keyClick(grid, Qt::Key_F2);
+        m_runner.queueDialog([&](QDialog& dialog) {
+            filterTitle = listTitle(dialog);
+            dialog.reject();
+        });
+        QTest::keyClick(grid, Qt::Key_F5);
+        QVERIFY(queryTitle.isValid());
+        QCOMPARE(filterTitle, queryTitle);
+        QVERIFY(filterTitle != QColor(0, 128, 0));
+
+        QPoint chooserCentre;
+        m_runner.queueDialog([&](QDialog& chooser) {
+            chooserCentre = chooser.geometry().center();
+            chooser.reject();
+        });
+        QTest::keyClick(grid, Qt::Key_F3);
+        const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
+        QVERIFY2((chooserCentre - screenCentre).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(chooserCentre.x()).arg(chooserCentre.y())));
     }
 
     void viewChangeSelectsItsTemplate() {
