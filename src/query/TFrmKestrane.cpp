@@ -279,6 +279,17 @@ void TFrmKestrane::buildStatusArea() {
     lblStatus = new QLabel(pnlStatus);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     row->addWidget(lblStatus, 1);
+    lblFilter = new QLabel(pnlStatus);
+    lblFilter->setObjectName(QStringLiteral("lblFilter"));
+    row->addWidget(lblFilter);
+    btnClearFilter = new QToolButton(pnlStatus);
+    btnClearFilter->setObjectName(QStringLiteral("btnClearFilter"));
+    btnClearFilter->setText(QStringLiteral("清除过滤"));
+    btnClearFilter->setFocusPolicy(Qt::NoFocus);
+    connect(btnClearFilter, &QToolButton::clicked, this,
+            [this] { run("btnClearFilter", &TFrmKestrane::btnClearFilterClick); });
+    row->addWidget(btnClearFilter);
+    showFilterState();
 }
 
 // ---- start-up ----------------------------------------------------------------------------
@@ -384,16 +395,49 @@ void TFrmKestrane::btnFilterClick() {
     try {
         if (!dgdView->FilterDialog(kFilterTitle, QString(), false))
             return;
-        if (grid::TColumnEh* first = dgdView->column(0)) {
-            const int count = dgdView->dataSet() ? dgdView->dataSet()->recordCount() : 0;
-            first->Footer.Value =
-                QStringLiteral("合计:") + QString::number(count) + QStringLiteral("条");
-        }
-        dgdView->viewport()->update();
+        showRecordCount();
         refreshConditionText();
+        showFilterState();
     } catch (...) {
         // Whatever goes wrong in a filter stays quiet: the grid keeps what it showed.
     }
+}
+
+void TFrmKestrane::btnClearFilterClick() {
+    dgdView->FilterConditions.clear();
+    if (Dataset* data = dgdView->dataSet()) {
+        data->setFiltered(false);
+        data->setFilterText(QString());
+    }
+    showRecordCount();
+    refreshConditionText();
+    showFilterState();
+}
+
+void TFrmKestrane::showRecordCount() {
+    if (grid::TColumnEh* first = dgdView->column(0)) {
+        const int count = dgdView->dataSet() ? dgdView->dataSet()->recordCount() : 0;
+        first->Footer.Value =
+            QStringLiteral("合计:") + QString::number(count) + QStringLiteral("条");
+    }
+    dgdView->viewport()->update();
+}
+
+// The filter in force, in the words of its rows, beside the button that drops it; nothing
+// when the rows shown are not filtered.
+void TFrmKestrane::showFilterState() {
+    const Dataset* data = dgdView->dataSet();
+    const bool filtered = data && data->isFiltered() && !data->filterText().trimmed().isEmpty() &&
+                          !dgdView->FilterConditions.isEmpty();
+    QString words;
+    if (filtered)
+        for (const conditions::ConditionRow& row : dgdView->FilterConditions)
+            words += row.isLogic() ? QString(u' ' + row.Logic + u' ')
+                                   : QString(row.Caption + u' ' + row.Op + u' ' + row.Value);
+    lblFilter->setText(filtered ? QStringLiteral("过滤：") + words : QString());
+    lblFilter->setToolTip(lblFilter->text());
+    lblFilter->setVisible(filtered);
+    btnClearFilter->setVisible(filtered);
 }
 
 void TFrmKestrane::btnHelpClick() {
@@ -610,11 +654,9 @@ void TFrmKestrane::showResult(QueryView view, std::shared_ptr<Recordset> records
     dgdView->OptionsEh = grid::dghAutoSortMarking | grid::dghMultiSortMarking;
     dgdView->ClearSortMarkers();
     dgdView->recalcFooters();
-    if (grid::TColumnEh* first = dgdView->column(0))
-        first->Footer.Value =
-            QStringLiteral("合计:") + QString::number(ds->recordCount()) + QStringLiteral("条");
-    dgdView->viewport()->update();
+    showRecordCount();
     refreshConditionText();
+    showFilterState();
 }
 
 // ---- help --------------------------------------------------------------------------------

@@ -90,6 +90,7 @@ public:
     void btnFilterClick();
     void btnPreviewClick();
     void btnPrintClick();
+    void btnClearFilterClick();
     void btnHelpClick();
     void btnExitClick();
     void FCBChange();
@@ -157,6 +158,8 @@ private:
     grid::TAdvDBGridEh* dgdView;
     QFrame* pnlStatus;
     QLabel* lblStatus;
+    QLabel* lblFilter;
+    QToolButton* btnClearFilter;
     ui::TRopWin* RopWin;
     MemTable* cdsquery;
     MemTable* CdsTemplate;
@@ -179,6 +182,9 @@ private:
     void run(const char* name, void (TFrmKestrane::*command)());
     void reportSilencedFailure(const QString& command, const QString& text);
     void showStatus(const QString& text, bool failure = false);
+    // The first column's footer: the number of rows the grid shows.
+    void showRecordCount();
+    void showFilterState();
     void FormCreate();
     // Runs a key through the form's shortcuts before its controls see it.
     void FormKeyDown(QKeyEvent* e);

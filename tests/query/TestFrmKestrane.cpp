@@ -29,6 +29,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -45,9 +46,24 @@ namespace {
 
 const QDate kToday(2005, 3, 15);
 
-// Presses OK in the condition dialog, optionally after adding one condition.
+// Presses OK in the condition dialog.
 void confirmConditions(QDialog& dialog) {
     QTest::mouseClick(dialog.findChild<QWidget*>("btnOK"), Qt::LeftButton);
+}
+
+// Enters one row (field, operator, value) into an empty condition dialog and presses OK.
+auto oneCondition(const QString& field, const QString& op, const QString& value) {
+    return [=](QDialog& dialog) {
+        for (const auto& [name, word] :
+             {std::pair{"cbxField", field}, std::pair{"cbxFactor", op}}) {
+            auto* combo = dialog.findChild<QComboBox*>(name);
+            combo->setCurrentIndex(combo->findText(word));
+            Q_EMIT combo->activated(combo->currentIndex());
+        }
+        dialog.findChild<QLineEdit*>("editValue")->setText(value);
+        QTest::mouseClick(dialog.findChild<QWidget*>("btnAddLogic"), Qt::LeftButton);
+        confirmConditions(dialog);
+    };
 }
 
 } // namespace
@@ -605,6 +621,36 @@ private Q_SLOTS:
         const QPoint screenCentre = QGuiApplication::primaryScreen()->geometry().center();
         QVERIFY2((chooserCentre - screenCentre).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("%1,%2").arg(chooserCentre.x()).arg(chooserCentre.y())));
+    }
+
+    // The filter in force shows beside the record count with a button that drops it: one
+    // click brings every row back and the words go away.
+    void activeFilterShowsAndClears() {
+        QWidget panel;
+        panel.resize(1000, 600);
+        TFrmKestrane form(&panel, demoHost("SQLSERVER"));
+        form.resize(1000, 600);
+        panel.show();
+        auto* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
+        auto* words = part<QLabel>(form, "lblFilter");
+        auto* clear = part<QToolButton>(form, "btnClearFilter");
+        m_runner.queueDialog(confirmConditions);
+        QTest::keyClick(grid, Qt::Key_F2);
+        const int all = grid->dataSet()->recordCount();
+        QVERIFY(!words->isVisible() && !clear->isVisible());
+
+        m_runner.queueDialog(oneCondition("核算单位号", "等于", "01"));
+        QTest::keyClick(grid, Qt::Key_F5);
+        const int filtered = grid->dataSet()->recordCount();
+        QVERIFY(filtered > 0 && filtered < all);
+        QVERIFY(words->isVisible() && clear->isVisible());
+        QCOMPARE(words->text(), QString("过滤：核算单位号 等于 01"));
+
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(grid->dataSet()->recordCount(), all);
+        QCOMPARE(grid->column(0)->Footer.Value, QStringLiteral("合计:%1条").arg(all));
+        QVERIFY(!words->isVisible() && !clear->isVisible());
+        QVERIFY(!part<QTextEdit>(form, "MemoCondition")->toPlainText().contains("过滤条件"));
     }
 
     void viewChangeSelectsItsTemplate() {
