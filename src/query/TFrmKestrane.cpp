@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,15 +63,6 @@ QDateEdit* datePicker(QWidget* parent, const char* name, int x, int y) {
     picker->setGeometry(x, y, 110, 21);
     picker->setDate(QDate::currentDate());
     return picker;
-}
-
-// Column width for a field: its declared size in characters, within sensible bounds.
-int columnWidthFor(const FieldDef& field) {
-    if (field.type == FieldType::Float)
-        return 90;
-    if (field.type == FieldType::Integer)
-        return 64;
-    return qBound(60, field.size * 7 + 8, 220);
 }
 
 } // namespace
@@ -263,9 +256,9 @@ void TFrmKestrane::designTimeColumns() {
     const QList<FieldDef> fields = resultFields(QueryView::Details);
     for (const char* name : kDesignColumns) {
         const int f = fieldIndexOf(fields, QString::fromLatin1(name));
-        dgdView->addColumn(QString::fromLatin1(name), f >= 0 ? fields[f].displayLabel : QString(),
-                           f >= 0 ? columnWidthFor(fields[f]) : 64);
+        dgdView->addColumn(QString::fromLatin1(name), f >= 0 ? fields[f].displayLabel : QString());
     }
+    dgdView->FitColumnWidths();
     dgdView->column(0)->Footer.ValueType = grid::fvtStaticText;
     dgdView->setFrozenCols(1);
 }
@@ -290,6 +283,24 @@ void TFrmKestrane::buildStatusArea() {
             [this] { run("btnClearFilter", &TFrmKestrane::btnClearFilterClick); });
     row->addWidget(btnClearFilter);
     showFilterState();
+}
+
+// The template list shows whole names: it widens (and its panel with it) to the longest.
+void TFrmKestrane::fitTemplateList() {
+    QStyleOptionComboBox option;
+    option.initFrom(ChkTemplate);
+    option.editable = ChkTemplate->isEditable();
+    const QRect field = ChkTemplate->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, ChkTemplate);
+    const int frame = ChkTemplate->width() - field.width();
+    int widest = 0;
+    for (int i = 0; i < ChkTemplate->count(); ++i)
+        widest =
+            qMax(widest, ChkTemplate->fontMetrics().horizontalAdvance(ChkTemplate->itemText(i)));
+    const int width = qMax(ChkTemplate->width(), widest + frame + 4);
+    Panel2->setFixedWidth(Panel2->width() + width - ChkTemplate->width());
+    ChkTemplate->resize(width, ChkTemplate->height());
+    ChkTemplate->view()->setMinimumWidth(widest + 16);
 }
 
 // ---- start-up ----------------------------------------------------------------------------
@@ -321,6 +332,7 @@ void TFrmKestrane::FormCreate() {
         for (CdsTemplate->first(); !CdsTemplate->eof(); CdsTemplate->next())
             ChkTemplate->addItem(CdsTemplate->fieldText(u"f_Reportname"));
         ChkTemplate->setCurrentIndex(0);
+        fitTemplateList();
     } else {
         ChkTemplate->setCurrentIndex(-1);
     }
@@ -637,7 +649,10 @@ void TFrmKestrane::showResult(QueryView view, std::shared_ptr<Recordset> records
 
     const QList<FieldDef> fields = ds->fields();
     for (const FieldDef& field : fields)
-        dgdView->addColumn(field.name, field.displayName(), columnWidthFor(field));
+        dgdView->addColumn(field.name, field.displayName());
+    // Designed widths fit the titles and the data; the user's own widths come back from the
+    // layout afterwards.
+    dgdView->FitColumnWidths();
 
     const QStringList sums = sumFooterFields(view);
     for (int i = 0; i < dgdView->columnCount(); ++i) {

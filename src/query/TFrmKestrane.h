@@ -177,6 +177,7 @@ private:
     void buildDatasets();
     void designTimeColumns();
     void buildStatusArea();
+    void fitTemplateList();
     // Runs one of the screen's commands inside the command boundary; `name`, the control that
     // gave the command, is what the log records.
     void run(const char* name, void (TFrmKestrane::*command)());

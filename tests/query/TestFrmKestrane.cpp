@@ -33,6 +33,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -651,6 +653,43 @@ private Q_SLOTS:
         QCOMPARE(grid->column(0)->Footer.Value, QStringLiteral("合计:%1条").arg(all));
         QVERIFY(!words->isVisible() && !clear->isVisible());
         QVERIFY(!part<QTextEdit>(form, "MemoCondition")->toPlainText().contains("过滤条件"));
+    }
+
+    // Designed column widths fit the titles and the data, so nothing is cut and a short code
+    // gets a narrow column; the template list shows whole names.
+    void designWidthsFitTitlesAndData_data() {
+        QTest::addColumn<int>("view");
+        QTest::newRow("单据汇总") << 0;
+        QTest::newRow("明细") << 5;
+    }
+    void designWidthsFitTitlesAndData() {
+        QFETCH(int, view);
+        auto owner = queriedForm(view);
+        auto* grid = part<grid::TAdvDBGridEh>(owner->form, "dgdView");
+        const QFontMetrics cells(grid->font());
+        const QFontMetrics titles(grid->horizontalHeader()->font());
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            int needed = titles.horizontalAdvance(grid->column(c)->caption());
+            for (int row = 0; row < qMin(50, grid->model()->rowCount()); ++row)
+                needed =
+                    qMax(needed,
+                         cells.horizontalAdvance(grid->model()->index(row, c).data().toString()));
+            QVERIFY2(grid->column(c)->Width() >= qMin(needed, 360),
+                     qPrintable(grid->column(c)->FieldName));
+        }
+        QVERIFY(grid->columnByField("f_Hsdwh")->Width() < 100);
+
+        auto* templates = part<QComboBox>(owner->form, "ChkTemplate");
+        QVERIFY(templates->count() >= 6);
+        QStyleOptionComboBox option;
+        option.initFrom(templates);
+        const int field = templates->style()
+                              ->subControlRect(QStyle::CC_ComboBox, &option,
+                                               QStyle::SC_ComboBoxEditField, templates)
+                              .width();
+        for (int i = 0; i < templates->count(); ++i)
+            QVERIFY2(templates->fontMetrics().horizontalAdvance(templates->itemText(i)) <= field,
+                     qPrintable(templates->itemText(i)));
     }
 
     void viewChangeSelectsItsTemplate() {
