@@ -294,7 +294,7 @@ int ReadColorSetting(const QString& key, const QString& defaultValue) {
     try {
         return SettingToInt(text);
     } catch (const Error&) {
-        const QString file = IniFilePath(kUserIniFile, QString());
+        const QString file = IniFileHolding(kUserIniFile, kSection, key);
         if (!reportedSettings().contains(file + u'\n' + key + u'=' + text)) {
             reportedSettings().insert(file + u'\n' + key + u'=' + text);
             ShowWarning(QApplication::activeWindow(),

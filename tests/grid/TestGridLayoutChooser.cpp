@@ -9,6 +9,7 @@
 
 #include <QListWidget>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace kestrane;
@@ -91,14 +92,16 @@ private Q_SLOTS:
         QCOMPARE(again.column(2)->Width(), 80);
     }
 
-    void emptyDirectoryMeansBesideTheExecutable() {
+    void emptyDirectoryMeansTheUsersFile() {
+        QStandardPaths::setTestModeEnabled(true);
         const QString name =
             QStringLiteral("test_grid_%1.ini").arg(QCoreApplication::applicationPid());
         TAdvDBGridEh grid;
         addColumns(grid);
         grid.SaveColumnLayout(name, "S", "");
         QCOMPARE(ReadIniValue(name, "S", "f_Bmmc", "", ""), QString("1,90"));
-        QVERIFY(QFile::remove(QCoreApplication::applicationDirPath() + u'/' + name));
+        QVERIFY(!QFile::exists(AdministratorIniFilePath(name)));
+        QVERIFY(QFile::remove(IniFilePath(name, "")));
     }
 
     void chooserKeepsMoreThanTheFrozenColumns() {
