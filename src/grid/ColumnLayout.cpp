@@ -12,7 +12,9 @@ namespace kestrane::grid {
 namespace {
 
 const QString kMissingEntry = QStringLiteral("1,0");
-constexpr qint64 kMaxColumnWidth = 100000;
+// Widths a column can take from a layout entry: a wider one is a typing slip (a column wider
+// than any screen cannot be read or narrowed with the mouse).
+constexpr qint64 kMaxColumnWidth = 1000;
 // Widths the grid gives a column to fit its title and data.
 constexpr int kFittedMinWidth = 40;
 constexpr int kFittedMaxWidth = 360;

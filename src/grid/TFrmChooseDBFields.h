@@ -39,6 +39,7 @@ public:
     ui::TFlatButton* btnno;
     ui::TFlatButton* btnok;
     ui::TFlatButton* btncancel;
+    ui::TFlatButton* btnDefault;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -49,6 +50,7 @@ private:
     void btnAllClick();
     void btnnoClick();
     void btnokClick();
+    void btnDefaultClick();
 
     TAdvDBGridEh* m_grid;
 };
