@@ -8,6 +8,7 @@
 #include "grid/TAdvDBGridEh.h"
 #include "query/FieldCatalogues.h"
 #include "query/ToolBarImages.h"
+#include "query/WaitForHost.h"
 #include "ui/TColor.h"
 #include "ui/TFrmHint.h"
 #include "ui/TRopWin.h"
@@ -629,9 +630,19 @@ void TFrmKestrane::btnSearchClick() {
 
     std::shared_ptr<Recordset> recordset;
     QVariant errors;
-    if (!host().QueryData(sql, recordset, errors)) {
+    bool answered = false;
+    bool cancelled = false;
+    {
+        const WaitForHost wait(hint, m_host.service.get());
+        answered = host().QueryData(sql, recordset, errors);
+        cancelled = wait.cancelled();
+    }
+    if (!answered) {
         freeHint();
-        ShowHostErrors(this, errors);
+        if (cancelled)
+            showStatus(QStringLiteral("查询已取消，表格中的结果没有改变。"));
+        else
+            ShowHostErrors(this, errors);
         return;
     }
     showResult(view, std::move(recordset));

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 
 namespace kestrane::ui {
 
@@ -38,6 +39,17 @@ TFrmHint::TFrmHint(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStays
     Label1->setFont(labelFont);
     Label1->adjustSize();
 
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(width() - 64, 4, 56, 22);
+    btnCancel->hide();
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        m_cancelRequested = true;
+        btnCancel->setEnabled(false);
+        Label1->setText(QStringLiteral("正在取消，请稍候..."));
+        Label1->adjustSize();
+    });
+
     RemoveCaptionBar(this);
 
     bool fromFile = false;
@@ -60,6 +72,10 @@ TFrmHint::TFrmHint(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStays
     Animate1->setActive(true);
 
     CentreOnScreen(this);
+}
+
+void TFrmHint::offerCancel() {
+    btnCancel->show();
 }
 
 } // namespace kestrane::ui

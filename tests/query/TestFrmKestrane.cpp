@@ -10,11 +10,16 @@
 #include "host/DemoDataGenerator.h"
 #include "host/SqlCoorDisp.h"
 #include "host/SqliteBackend.h"
+#include "kestrane/IStatementProgress.h"
+#include "module/HostReference.h"
 #include "query/FieldCatalogues.h"
 #include "query/TFrmKestrane.h"
+#include "query/WaitForHost.h"
 #include "report/expressions/TRMVariables.h"
 #include "report/gridreport/TRMFormReport.h"
 #include "ui/ColorScheme.h"
+#include "ui/TAnimate.h"
+#include "ui/TFrmHint.h"
 #include "ui/modal/MessageBox.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -28,8 +33,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -67,6 +75,69 @@ auto oneCondition(const QString& field, const QString& op, const QString& value)
         confirmConditions(dialog);
     };
 }
+
+// A host whose statements take a while: before answering a query it waits `steps` times the
+// progress interval, calling `duringWait` at each step, and with the extension also the
+// module's progress function; a false answer of it stops the statement.
+class SlowHost : public ICoorDisp, public IStatementProgress {
+public:
+    SlowHost(ICoorDisp* inner, int steps, std::function<void(int step)> duringWait)
+        : m_inner(inner), m_steps(steps), m_duringWait(std::move(duringWait)) {}
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override { return --m_refs; }
+    QVariant Invoke(int32_t dispId, QVariantList& args) override {
+        if (dispId == DispQueryData) {
+            for (int step = 0; step < m_steps; ++step) {
+                QTest::qSleep(WaitForHost::kProgressIntervalMs);
+                m_duringWait(step);
+                if (m_progress && !m_progress()) {
+                    args[1] = QVariantList{QStringLiteral("interrupted")};
+                    return false;
+                }
+            }
+        }
+        return m_inner.get()->Invoke(dispId, args);
+    }
+    void SetStatementProgress(std::function<bool()> progress, int) override {
+        m_progress = std::move(progress);
+    }
+
+private:
+    module::HostReference m_inner;
+    int m_steps;
+    std::function<void(int)> m_duringWait;
+    std::function<bool()> m_progress;
+    uint32_t m_refs = 1;
+};
+
+// The same without the extension: the screen hears nothing until the answer.
+class SlowPlainHost : public ICoorDisp {
+public:
+    SlowPlainHost(ICoorDisp* inner, std::function<void()> duringWait)
+        : m_inner(inner), m_duringWait(std::move(duringWait)) {}
+    uint32_t AddRef() override { return ++m_refs; }
+    uint32_t Release() override { return --m_refs; }
+    QVariant Invoke(int32_t dispId, QVariantList& args) override {
+        if (dispId == DispQueryData)
+            m_duringWait();
+        return m_inner.get()->Invoke(dispId, args);
+    }
+
+private:
+    module::HostReference m_inner;
+    std::function<void()> m_duringWait;
+    uint32_t m_refs = 1;
+};
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        paints += e->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -690,6 +761,89 @@ private Q_SLOTS:
         for (int i = 0; i < templates->count(); ++i)
             QVERIFY2(templates->fontMetrics().horizontalAdvance(templates->itemText(i)) <= field,
                      qPrintable(templates->itemText(i)));
+    }
+
+    // While the host runs a long statement the hint paints and animates, keys typed meanwhile
+    // are dropped (an Escape does not close the screen, F4 does not open the condition panel)
+    // and the query's result is shown.
+    void hintLivesAndInputIsDroppedDuringALongQuery() {
+        QPointer<TFrmKestrane> form;
+        PaintCounter counter;
+        int firstFrame = -1, lastFrame = -1;
+        bool cancelOffered = false;
+        SlowHost slow(demoHost("SQLSERVER").service.get(), 8, [&](int step) {
+            auto* hint = form->findChild<ui::TFrmHint*>("FrmHint");
+            QVERIFY(hint && hint->isVisible());
+            if (step == 0) {
+                hint->installEventFilter(&counter);
+                firstFrame = hint->animation()->currentFrame();
+                cancelOffered = hint->cancelButton()->isVisible();
+            }
+            if (step == 3) {
+                QTest::keyClick(part<grid::TAdvDBGridEh>(form, "dgdView"), Qt::Key_Escape);
+                QTest::keyClick(part<grid::TAdvDBGridEh>(form, "dgdView"), Qt::Key_F4);
+            }
+            lastFrame = hint->animation()->currentFrame();
+        });
+        QWidget panel;
+        panel.resize(1000, 600);
+        form = new TFrmKestrane(&panel, module::HostContext(&slow, "0001"));
+        panel.show();
+        m_runner.queueDialog(confirmConditions);
+        QTest::mouseClick(part<QToolButton>(form, "btnSearch"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(form && form->isVisible());
+        QVERIFY(!part<QTextEdit>(form, "MemoCondition")->isVisibleTo(form));
+        QVERIFY(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet());
+        QVERIFY(cancelOffered);
+        QVERIFY2(counter.paints > 0, "the hint was not painted during the query");
+        QVERIFY2(lastFrame != firstFrame, "the animation stood still");
+        delete form;
+    }
+
+    // The hint's cancel button stops the statement: no error box, the grid keeps what it
+    // showed, and the status area says so.
+    void cancelStopsTheStatement() {
+        QPointer<TFrmKestrane> form;
+        SlowHost slow(demoHost("SQLSERVER").service.get(), 20, [&](int step) {
+            if (step == 2)
+                QTest::mouseClick(form->findChild<ui::TFrmHint*>("FrmHint")->cancelButton(),
+                                  Qt::LeftButton);
+        });
+        QWidget panel;
+        form = new TFrmKestrane(&panel, module::HostContext(&slow, "0001"));
+        panel.show();
+        m_runner.queueDialog(confirmConditions);
+        QTest::mouseClick(part<QToolButton>(form, "btnSearch"), Qt::LeftButton);
+        QVERIFY2(m_runner.messages().isEmpty(), qPrintable(m_runner.messages().value(0).text));
+        QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet(), nullptr);
+        QVERIFY2(part<QLabel>(form, "lblStatus")->text().contains("查询已取消"),
+                 qPrintable(part<QLabel>(form, "lblStatus")->text()));
+        QVERIFY(!form->queryRunning());
+        delete form;
+    }
+
+    // A host without the extension: an Escape that reached the queue while the host worked
+    // is dropped, not replayed when the query ends.
+    void escapeTypedDuringAPlainHostsQueryIsDropped() {
+        QPointer<TFrmKestrane> form;
+        SlowPlainHost slow(demoHost("SQLSERVER").service.get(), [&] {
+            QCoreApplication::postEvent(part<grid::TAdvDBGridEh>(form, "dgdView"),
+                                        new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, {}));
+        });
+        QWidget panel;
+        form = new TFrmKestrane(&panel, module::HostContext(&slow, "0001"));
+        panel.show();
+        m_runner.queueDialog(confirmConditions);
+        QTest::keyClick(part<grid::TAdvDBGridEh>(form, "dgdView"), Qt::Key_F2);
+        QCoreApplication::processEvents();
+        QVERIFY(form && form->isVisible());
+        QVERIFY(part<grid::TAdvDBGridEh>(form, "dgdView")->dataSet());
+        // An Escape typed afterwards still closes the screen at once.
+        QTest::keyClick(part<grid::TAdvDBGridEh>(form, "dgdView"), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!form || !form->isVisible());
+        delete form;
     }
 
     void viewChangeSelectsItsTemplate() {
