@@ -40,11 +40,7 @@ void SortMarkerHeader::paintSection(QPainter* painter, const QRect& rect, int lo
         triangle.lineTo(x + size / 2.0, y + size);
     }
     triangle.closeSubpath();
-    // The marker takes the colour of the title text, which the grid's owner chose to stand out
-    // on the title background (white on the screen's green); a fixed shade may vanish there.
-    const QColor ink = m_grid->titleFontColor();
-    painter->fillPath(triangle, ink);
-    painter->setPen(ink);
+    painter->fillPath(triangle, palette().color(QPalette::Shadow));
     if (m_grid->sortMarkedColumns().size() > 1) {
         QFont small = painter->font();
         small.setPointSizeF(small.pointSizeF() * 0.75);
