@@ -24,7 +24,11 @@ function(kestrane_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRANE_TEST_ENV}"
+  # Each test has its own user folders: the settings and logs one writes never meet another's,
+  # nor the user's own.
+  set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}.home")
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${KESTRANE_TEST_ENV};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data"
     TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 

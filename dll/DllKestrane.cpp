@@ -12,7 +12,9 @@ extern "C" KESTRANE_EXPORT void GetFormOne(uint32_t /*unused*/, QWidget* hostWin
                                            kestrane::ICoorDisp* host) {
     using namespace kestrane;
     module::EmbedForm(hostWindow, operatorCode, hostPanel, host,
-                      [](QWidget* panel) { return new query::TFrmKestrane(panel); });
+                      [](QWidget* panel, const module::HostContext& context) {
+                          return new query::TFrmKestrane(panel, context);
+                      });
 }
 
 extern "C" KESTRANE_EXPORT void KestraneSetModalRunner(kestrane::ui::ModalRunner* runner) {

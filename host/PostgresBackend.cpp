@@ -4,6 +4,7 @@
 #include "host/SqlTokenizer.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
 #include <memory>
 
@@ -88,6 +89,39 @@ QByteArray copyField(const QVariant& v) {
     return out;
 }
 
+// Sends the statement and waits for its answer in steps of the progress interval, calling the
+// progress function between them; a false answer asks the server to cancel the statement,
+// whose answer is then the server's error.
+Result runWatched(PGconn* conn, const QByteArray& text, const std::vector<const char*>& params,
+                  const std::function<bool()>& progress, int intervalMs) {
+    if (!PQsendQueryParams(conn, text.constData(), int(params.size()), nullptr, params.data(),
+                           nullptr, nullptr, 0))
+        throw SqlError({QString::fromUtf8(PQerrorMessage(conn)).trimmed()});
+    bool cancelled = false;
+    while (PQisBusy(conn)) {
+        pollfd socket{PQsocket(conn), POLLIN, 0};
+        ::poll(&socket, 1, intervalMs);
+        if (!PQconsumeInput(conn))
+            break;
+        if (!cancelled && PQisBusy(conn) && !progress()) {
+            cancelled = true;
+            char why[256];
+            if (PGcancel* cancel = PQgetCancel(conn)) {
+                PQcancel(cancel, why, int(sizeof why));
+                PQfreeCancel(cancel);
+            }
+        }
+    }
+    // The last result is the statement's answer; the ones before it (none for one statement)
+    // are dropped.
+    Result answer;
+    while (PGresult* next = PQgetResult(conn))
+        answer.reset(next);
+    if (!answer)
+        throw SqlError({QString::fromUtf8(PQerrorMessage(conn)).trimmed()});
+    return answer;
+}
+
 } // namespace
 
 PostgresBackend::PostgresBackend(const QString& connection) : m_connection(connection) {
@@ -127,8 +161,9 @@ Table PostgresBackend::query(const QString& sql, const QVariantList& params) {
     for (const QByteArray& v : values)
         pointers.push_back(v.constData());
     const QByteArray text = numberPlaceholders(sql).toUtf8();
-    Result r(PQexecParams(m_conn, text.constData(), int(values.size()), nullptr, pointers.data(),
-                          nullptr, nullptr, 0));
+    Result r = m_progress ? runWatched(m_conn, text, pointers, m_progress, m_progressInterval)
+                          : Result(PQexecParams(m_conn, text.constData(), int(pointers.size()),
+                                                nullptr, pointers.data(), nullptr, nullptr, 0));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_TUPLES_OK) {
         const QStringList errors = status == PGRES_COMMAND_OK ? QStringList{u"只允许查询语句"_qs}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 namespace kestrane::host {
@@ -50,8 +51,19 @@ public:
     virtual void insertRows(const QString& table, const QList<SqlColumn>& columns,
                             const std::vector<QVariantList>& rows) = 0;
 
+    // While a later query runs, `progress` is called about every `intervalMs` milliseconds on
+    // the calling thread; when it answers false the statement is stopped and the query throws
+    // SqlError with the database's words for it. An empty function ends the calls.
+    void setStatementProgress(std::function<bool()> progress, int intervalMs) {
+        m_progress = std::move(progress);
+        m_progressInterval = intervalMs;
+    }
+
 protected:
     SqlBackend() = default;
+
+    std::function<bool()> m_progress;
+    int m_progressInterval = 100;
 };
 
 } // namespace kestrane::host

@@ -8,9 +8,13 @@
 // throws crosses the interface. Only a call the object cannot take at all (unknown dispatch
 // identifier, wrong number or kind of arguments) is refused with DispatchError, as the
 // interface prescribes.
+//
+// Both databases can stop a running statement, so the object offers the interface's optional
+// extension for it: the module's progress function is called while a statement runs.
 #include "host/SqlBackend.h"
 #include "host/SqlDialectAdapter.h"
 #include "kestrane/ICoorDisp.h"
+#include "kestrane/IStatementProgress.h"
 
 #include <QDate>
 #include <QFile>
@@ -21,7 +25,7 @@
 
 namespace kestrane::host {
 
-class SqlCoorDisp final : public ICoorDisp {
+class SqlCoorDisp final : public ICoorDisp, public IStatementProgress {
 public:
     // Created with one reference, owned by the creator; the last Release() deletes it.
     // kind is "SQLSERVER" or "DB2"; a fixed today (invalid = the system clock) makes dates
@@ -32,6 +36,9 @@ public:
     uint32_t AddRef() override;
     uint32_t Release() override;
     QVariant Invoke(int32_t dispId, QVariantList& args) override;
+    void SetStatementProgress(std::function<bool()> progress, int intervalMs) override {
+        m_backend->setStatementProgress(std::move(progress), intervalMs);
+    }
 
     // Appends every statement received, as sent and as adapted, to this file.
     // Throws kestrane::Error when the file cannot be opened.

@@ -2,6 +2,7 @@
 
 #include "host/SqlError.h"
 
+#include <QElapsedTimer>
 #include <sqlite3.h>
 
 #include <memory>
@@ -82,7 +83,46 @@ void SqliteBackend::fail(const QString& context) const {
     throw SqlError(messages);
 }
 
+namespace {
+
+// Calls the backend's progress function about every interval while SQLite works; a false
+// answer makes SQLite stop the statement ("interrupted").
+class ProgressHandler {
+public:
+    ProgressHandler(sqlite3* db, const std::function<bool()>& progress, int intervalMs)
+        : m_db(db), m_progress(progress), m_interval(intervalMs) {
+        if (!m_progress)
+            return;
+        m_clock.start();
+        // Every thousand virtual machine steps is often enough to keep to the interval.
+        sqlite3_progress_handler(m_db, 1000, &ProgressHandler::call, this);
+    }
+    ~ProgressHandler() {
+        if (m_progress)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    }
+    ProgressHandler(const ProgressHandler&) = delete;
+    ProgressHandler& operator=(const ProgressHandler&) = delete;
+
+private:
+    static int call(void* self) {
+        auto* handler = static_cast<ProgressHandler*>(self);
+        if (handler->m_clock.elapsed() < handler->m_interval)
+            return 0;
+        handler->m_clock.restart();
+        return handler->m_progress() ? 0 : 1;
+    }
+
+    sqlite3* m_db;
+    const std::function<bool()>& m_progress;
+    int m_interval;
+    QElapsedTimer m_clock;
+};
+
+} // namespace
+
 Table SqliteBackend::query(const QString& sql, const QVariantList& params) {
+    const ProgressHandler progress(m_db, m_progress, m_progressInterval);
     const QByteArray utf8 = sql.toUtf8();
     // Columns whose values turned out to need a wider type than the first rows suggested;
     // the statement is then run again with the wider type.

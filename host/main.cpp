@@ -2,6 +2,7 @@
 // the demo when needed), shows a main window with a panel, loads DllKestrane.so from its own
 // directory and lets the module embed its form.
 #include "common/Error.h"
+#include "common/ErrorExplanation.h"
 #include "host/CountedShortString.h"
 #include "host/HostDatabase.h"
 #include "host/HostMainWindow.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLibrary>
 #include <QTextStream>
 #include <QTimer>
@@ -20,6 +22,31 @@
 
 using namespace kestrane;
 using namespace kestrane::host;
+
+namespace {
+
+// A failed start is told on stderr; with a display the window opens to say it too, as it does
+// for a module that cannot be loaded, since a host started from a menu has no terminal.
+int failedStart(const HostOptions& options, const QString& text, QTextStream& out,
+                QTextStream& err) {
+    err << "kestrane-host: " << text << "\n";
+    err.flush();
+    const QString platform = QGuiApplication::platformName();
+    if (platform == u"offscreen" || platform == u"minimal")
+        return 1;
+    HostMainWindow window;
+    window.show();
+    window.showNotice(u"无法启动：\n"_qs + ExplainError(text));
+    out << "notice: " << text << "\n";
+    out.flush();
+    if (options.exitAfterStart)
+        QApplication::processEvents();
+    else
+        QApplication::exec();
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     // Without a display the host still runs, on the offscreen platform.
@@ -46,15 +73,13 @@ int main(int argc, char** argv) {
         if (!options.traceFile.isEmpty())
             coorDisp->setTraceFile(options.traceFile);
     } catch (const kestrane::Error& e) {
-        err << "kestrane-host: " << e.message() << "\n";
         if (coorDisp)
             coorDisp->Release();
-        return 1;
+        return failedStart(options, e.message(), out, err);
     } catch (const std::exception& e) {
-        err << "kestrane-host: " << e.what() << "\n";
         if (coorDisp)
             coorDisp->Release();
-        return 1;
+        return failedStart(options, QString::fromUtf8(e.what()), out, err);
     }
     out << "database kind reported to the module: " << options.kind << "\n";
     out << "server date: "

@@ -12,7 +12,6 @@
 #include "host/DemoDataGenerator.h"
 #include "host/SqlCoorDisp.h"
 #include "host/SqliteBackend.h"
-#include "module/ModuleState.h"
 #include "query/TFrmKestrane.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -49,13 +48,13 @@ int runOnce(const QString& path, bool print) {
                                           QStringLiteral("SQLSERVER"), kToday);
     QWidget panel;
     panel.resize(1200, 700);
-    module::ModuleState::instance().setHost(&panel, service, QStringLiteral("0001"));
+    query::TFrmKestrane form(&panel, module::HostContext(service, QStringLiteral("0001")));
     service->Release();
-    query::TFrmKestrane form(&panel);
-    form.FCB->setCurrentIndex(int(query::QueryView::Details));
+    form.findChild<QComboBox*>("FCB")->setCurrentIndex(int(query::QueryView::Details));
     form.FCBChange();
-    form.FDTPStart->setDate(kToday.addMonths(-11).addDays(1 - kToday.day()));
-    form.FDTPEnd->setDate(kToday);
+    form.findChild<QDateEdit*>("FDTPStart")
+        ->setDate(kToday.addMonths(-11).addDays(1 - kToday.day()));
+    form.findChild<QDateEdit*>("FDTPEnd")->setDate(kToday);
     QElapsedTimer timer;
     runner.queueDialog([&timer](QDialog& dialog) {
         timer.start(); // the user's time in the dialog is not ours
@@ -63,17 +62,17 @@ int runOnce(const QString& path, bool print) {
     });
     form.btnSearchClick();
     const double querySeconds = timer.nsecsElapsed() / 1e9;
-    const int rows = form.dgdView->dataSet() ? form.dgdView->dataSet()->recordCount() : 0;
+    const Dataset* shown = form.findChild<grid::TAdvDBGridEh*>("dgdView")->dataSet();
+    const int rows = shown ? shown->recordCount() : 0;
     int pages = 0;
     double printSeconds = 0;
     if (print) {
-        form.chkNormal->setChecked(true);
+        form.findChild<QRadioButton*>("chkNormal")->setChecked(true);
         timer.start();
         pages = form.PreparePrint();
         printSeconds = timer.nsecsElapsed() / 1e9;
     }
     std::printf("%d %d %.3f %.3f %.1f\n", rows, pages, querySeconds, printSeconds, peakRssMiB());
-    module::ModuleState::instance().clear();
     return 0;
 }
 

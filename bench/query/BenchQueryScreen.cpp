@@ -16,7 +16,6 @@
 #include "host/SqlCoorDisp.h"
 #include "host/SqlDialectAdapter.h"
 #include "host/SqliteBackend.h"
-#include "module/ModuleState.h"
 #include "query/QueryStatementBuilder.h"
 #include "query/TFrmKestrane.h"
 #include "ui/modal/ScriptedModalRunner.h"
@@ -92,16 +91,16 @@ int main(int argc, char** argv) {
                                               QString::fromLatin1(kind), kToday);
         QWidget panel;
         panel.resize(1200, 700);
-        module::ModuleState::instance().setHost(&panel, service, QStringLiteral("0001"));
+        const module::HostContext context(service, QStringLiteral("0001"));
         service->Release();
         double screenSeconds = 0;
         int shown = 0;
         {
-            query::TFrmKestrane form(&panel);
-            form.FCB->setCurrentIndex(int(query::QueryView::Details));
+            query::TFrmKestrane form(&panel, context);
+            form.findChild<QComboBox*>("FCB")->setCurrentIndex(int(query::QueryView::Details));
             form.FCBChange();
-            form.FDTPStart->setDate(start);
-            form.FDTPEnd->setDate(kToday);
+            form.findChild<QDateEdit*>("FDTPStart")->setDate(start);
+            form.findChild<QDateEdit*>("FDTPEnd")->setDate(kToday);
             QElapsedTimer timer;
             runner.queueDialog([&timer](QDialog& dialog) {
                 timer.start(); // the user's time in the dialog is not ours
@@ -109,9 +108,9 @@ int main(int argc, char** argv) {
             });
             form.btnSearchClick();
             screenSeconds = timer.nsecsElapsed() / 1e9;
-            shown = form.dgdView->dataSet() ? form.dgdView->dataSet()->recordCount() : 0;
+            const Dataset* result = form.findChild<grid::TAdvDBGridEh*>("dgdView")->dataSet();
+            shown = result ? result->recordCount() : 0;
         }
-        module::ModuleState::instance().clear();
 
         query::QueryStatementRequest request;
         request.view = query::QueryView::Details;

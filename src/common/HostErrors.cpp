@@ -1,5 +1,6 @@
 #include "common/HostErrors.h"
 
+#include "common/ErrorExplanation.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QStringList>
@@ -50,7 +51,7 @@ QString ShowHostErrors(QWidget* owner, const QVariant& errors, const QString& he
         text += QStringLiteral("未知错误！") + kLineBreak;
     text.chop(2);
     if (owner)
-        ui::MessageBox(owner, text, ui::kCaptionError, ui::MbOk | ui::MbIconError);
+        ui::MessageBox(owner, ExplainError(text), ui::kCaptionError, ui::MbOk | ui::MbIconError);
     return text;
 }
 

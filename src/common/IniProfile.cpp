@@ -5,9 +5,12 @@
 #include "common/WholeFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
+#include <optional>
 
 namespace kestrane {
 
@@ -19,13 +22,14 @@ struct IniLine {
     enum Kind { Other, Section, Key } kind = Other;
     QString name; // section or key name, trimmed
     QString value;
-    QString raw;
+    // The line's bytes as they are in the file, its line end included: a line the writer does
+    // not change goes back byte for byte, whatever its encoding.
+    QByteArray bytes;
 };
 
-IniLine parseLine(const QString& raw) {
+IniLine parseLine(const QString& text) {
     IniLine line;
-    line.raw = raw;
-    const QString t = raw.trimmed();
+    const QString t = text.trimmed();
     if (t.startsWith(u'[')) {
         qsizetype close = t.indexOf(u']');
         line.kind = IniLine::Section;
@@ -43,22 +47,31 @@ IniLine parseLine(const QString& raw) {
     return line;
 }
 
-QList<IniLine> readLines(const QString& path, bool* exists = nullptr) {
+// A line the writer makes, in the file's code page with the usual line end.
+IniLine newLine(const QString& text) {
+    IniLine line = parseLine(text);
+    line.bytes = gbk::encode(text) + "\r\n";
+    return line;
+}
+
+QList<IniLine> readLines(const QString& path) {
     QList<IniLine> lines;
     QFile file(path);
-    if (exists)
-        *exists = file.exists();
     if (!file.open(QIODevice::ReadOnly))
         return lines;
-    const QString text = gbk::decode(file.readAll());
-    const QStringList raw = text.split(u'\n');
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        QString l = raw[i];
-        if (l.endsWith(u'\r'))
-            l.chop(1);
-        if (i == raw.size() - 1 && l.isEmpty())
-            break; // the newline that ends the last line
-        lines.append(parseLine(l));
+    const QByteArray data = file.readAll();
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        end = end < 0 ? data.size() : end + 1;
+        const QByteArray bytes = data.mid(start, end - start);
+        QByteArray text = bytes;
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+        IniLine line = parseLine(gbk::decode(text));
+        line.bytes = bytes;
+        lines.append(line);
+        start = end;
     }
     return lines;
 }
@@ -76,28 +89,56 @@ QString unquote(const QString& v) {
 
 } // namespace
 
-QString IniFilePath(const QString& fileName, const QString& folder) {
-    if (!folder.isEmpty() && folder != QStringLiteral("\\"))
-        return folder + fileName;
-    return QCoreApplication::applicationDirPath() + u'/' + fileName;
+namespace {
+
+bool isDefaultFolder(const QString& folder) {
+    return folder.isEmpty() || folder == QStringLiteral("\\");
 }
 
-QString ReadIniValue(const QString& fileName, const QString& section, const QString& key,
-                     const QString& defaultValue, const QString& folder) {
-    const QList<IniLine> lines = readLines(IniFilePath(fileName, folder));
+// The key's value in the file, when the file holds it.
+std::optional<QString> valueIn(const QString& path, const QString& section, const QString& key) {
     bool inSection = false;
-    for (const IniLine& line : lines) {
+    for (const IniLine& line : readLines(path)) {
         if (line.kind == IniLine::Section)
             inSection = sameName(line.name, section);
         else if (inSection && line.kind == IniLine::Key && sameName(line.name, key))
             return unquote(line.value).left(kMaxValueLength);
     }
-    return defaultValue.left(kMaxValueLength);
+    return std::nullopt;
+}
+
+} // namespace
+
+QString IniFilePath(const QString& fileName, const QString& folder) {
+    if (!isDefaultFolder(folder))
+        return folder + fileName;
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/kestrane/") + fileName;
+}
+
+QString AdministratorIniFilePath(const QString& fileName) {
+    return QCoreApplication::applicationDirPath() + u'/' + fileName;
+}
+
+QString IniFileHolding(const QString& fileName, const QString& section, const QString& key,
+                       const QString& folder) {
+    const QString path = IniFilePath(fileName, folder);
+    if (!isDefaultFolder(folder) || valueIn(path, section, key))
+        return path;
+    return AdministratorIniFilePath(fileName);
+}
+
+QString ReadIniValue(const QString& fileName, const QString& section, const QString& key,
+                     const QString& defaultValue, const QString& folder) {
+    const QString path = IniFileHolding(fileName, section, key, folder);
+    return valueIn(path, section, key).value_or(defaultValue.left(kMaxValueLength));
 }
 
 void WriteIniValue(const QString& fileName, const QString& section, const QString& key,
                    const QString& value, const QString& folder) {
     const QString path = IniFilePath(fileName, folder);
+    if (isDefaultFolder(folder))
+        QDir().mkpath(QFileInfo(path).path());
     QList<IniLine> lines = readLines(path);
     const QString keyLine = key + u'=' + value;
 
@@ -119,18 +160,22 @@ void WriteIniValue(const QString& fileName, const QString& section, const QStrin
             }
         }
     }
+    // A last line without its line end gets one when a line is added after it.
+    const bool appends = keyAt < 0 && (sectionAt < 0 || insertAt == lines.size());
+    if (appends && !lines.isEmpty() && !lines.last().bytes.endsWith('\n'))
+        lines.last().bytes += "\r\n";
     if (keyAt >= 0) {
-        lines[keyAt] = parseLine(keyLine);
+        lines[keyAt] = newLine(keyLine);
     } else if (sectionAt >= 0) {
-        lines.insert(insertAt, parseLine(keyLine));
+        lines.insert(insertAt, newLine(keyLine));
     } else {
-        lines.append(parseLine(u'[' + section + u']'));
-        lines.append(parseLine(keyLine));
+        lines.append(newLine(u'[' + section + u']'));
+        lines.append(newLine(keyLine));
     }
 
-    QString text;
+    QByteArray bytes;
     for (const IniLine& line : lines)
-        text += line.raw + QStringLiteral("\r\n");
+        bytes += line.bytes;
     // Written to a side file and renamed over the old one, so a failed write never leaves a
     // half-written settings file behind.
     QSaveFile file(path);
@@ -140,7 +185,7 @@ void WriteIniValue(const QString& fileName, const QString& section, const QStrin
     QString cause;
     if (!file.open(QIODevice::WriteOnly))
         cause = file.errorString();
-    else if (file.write(gbk::encode(text)) < 0 || !commitWholeFile(file, &cause))
+    else if (file.write(bytes) < 0 || !commitWholeFile(file, &cause))
         cause = cause.isEmpty() ? file.errorString() : cause;
     if (!cause.isEmpty())
         throw Error(QStringLiteral("无法写入文件 %1: %2").arg(path, cause));

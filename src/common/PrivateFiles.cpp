@@ -31,18 +31,32 @@ bool isPrivateDir(const QString& path) {
     return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0;
 }
 
-QString privateUserDir() {
-    const QString base = baseFolder();
+namespace {
+
+// The folder `name` in `base`, created with owner-only rights and checked to be private.
+QString privateFolder(const QString& base, const QString& name) {
     if (base.isEmpty())
         throw Error(QStringLiteral("找不到用户的私有目录。"));
     QDir().mkpath(base);
-    const QString dir = base + QStringLiteral("/kestrane");
+    const QString dir = base + u'/' + name;
     const QByteArray native = QFile::encodeName(dir);
     if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
         throw Error(QStringLiteral("无法创建私有目录 %1。").arg(dir));
     if (!isPrivateDir(dir))
         throw Error(QStringLiteral("目录 %1 不是当前用户的私有目录。").arg(dir));
     return dir;
+}
+
+} // namespace
+
+QString privateUserDir() {
+    return privateFolder(baseFolder(), QStringLiteral("kestrane"));
+}
+
+QString privateLogDir() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return privateFolder(data.isEmpty() ? QString() : data + QStringLiteral("/kestrane"),
+                         QStringLiteral("logs"));
 }
 
 QString gridSideFilePath() {

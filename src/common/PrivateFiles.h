@@ -13,6 +13,10 @@ namespace kestrane {
 // (a link, another owner, rights for group or others).
 QString privateUserDir();
 
+// The user's private folder for the module's logs, kept across sessions: "logs" in the
+// module's folder of the user's data location, created on first use. Throws as above.
+QString privateLogDir();
+
 // The full name of the grid report's side file ("~superfile.tmp") in the private folder.
 QString gridSideFilePath();
 

@@ -14,21 +14,20 @@ ui::TColor DialogColors::back = ui::kDesignYellow;
 namespace {
 const QString kSection = QStringLiteral("ColorOption");
 
-QString readSetting(const char* key, const char* defaultValue) {
-    return ReadIniValue(kUserIniFile, kSection, QString::fromLatin1(key),
-                        QString::fromLatin1(defaultValue));
+QString readSwitch(const char* key) {
+    return ReadIniValue(kUserIniFile, kSection, QString::fromLatin1(key), QStringLiteral("0"));
 }
 } // namespace
 
 void DialogColors::refreshForMessage() {
-    back = ui::SettingToInt(readSetting("backcolor", "15528176"));
+    back = ui::ReadColorSetting(QStringLiteral("backcolor"), QStringLiteral("15528176"));
 }
 
 void DialogColors::refreshFromSwitch(const char* key) {
-    if (readSetting(key, "0") == QLatin1String("0"))
+    if (readSwitch(key) == QLatin1String("0"))
         return;
-    line = ui::SettingToInt(readSetting("linecolor", "12349763"));
-    back = ui::SettingToInt(readSetting("backcolor", "15528176"));
+    line = ui::ReadColorSetting(QStringLiteral("linecolor"), QStringLiteral("12349763"));
+    back = ui::ReadColorSetting(QStringLiteral("backcolor"), QStringLiteral("15528176"));
 }
 
 void DialogColors::reset() {

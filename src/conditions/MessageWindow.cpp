@@ -1,6 +1,7 @@
 #include "conditions/MessageWindow.h"
 
 #include "conditions/DialogColors.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/modal/ModalRunner.h"
 #include "ui/widgets/TFlatButton.h"
 
@@ -137,9 +138,7 @@ MessageWindow::MessageWindow(const QString& text, Kind kind, int buttons, QWidge
     if (!shown.isEmpty())
         findChild<ui::TFlatButton*>(QString::fromLatin1(shown.first()->name))->setFocus();
 
-    // Centred on the screen.
-    if (screen)
-        move(screen->geometry().center() - rect().center());
+    ui::CentreOnScreen(this);
 }
 
 int MessageWindow::ask(QWidget* parent, const QString& text, Kind kind, int buttons) {

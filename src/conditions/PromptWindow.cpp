@@ -1,12 +1,12 @@
 #include "conditions/PromptWindow.h"
 
 #include "conditions/DialogColors.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/widgets/TFlatButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
 
 namespace kestrane::conditions {
 
@@ -40,8 +40,7 @@ PromptWindow::PromptWindow(const QString& title, const QString& prompt, QWidget*
     connect(m_ok, &QAbstractButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    ui::CentreOnScreen(this);
 }
 
 void PromptWindow::placeField(QWidget* field) {

@@ -8,6 +8,7 @@
 #include "conditions/InputWindow.h"
 #include "conditions/MessageWindow.h"
 #include "data/Dataset.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/ColorScheme.h"
 #include "ui/RemoveCaptionBar.h"
 #include "ui/modal/CommandBoundary.h"
@@ -24,7 +25,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QStyle>
 #include <limits>
 
@@ -98,8 +98,7 @@ TFrmQuerySet::TFrmQuerySet(QWidget* parent) : QDialog(parent) {
     buildControls();
     // The group box caption is the title; the caption bar would only repeat it.
     ui::RemoveCaptionBar(this);
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    ui::CentreOnScreen(this);
 }
 
 void TFrmQuerySet::buildControls() {
@@ -152,6 +151,12 @@ void TFrmQuerySet::buildControls() {
     lvwLogic->setColumnWidth(ColOp, 100);
     lvwLogic->setColumnWidth(ColValue, 79);
     lvwLogic->setColumnWidth(ColLogic, 69);
+    // The list's titles keep the dialog's own look wherever it opens: the grid that owns the
+    // dialog may give its own title row other colours.
+    lvwLogic->header()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background: %1; color: black; "
+                       "border: 1px solid %2; padding: 1px 4px; }")
+            .arg(ui::toQColor(ui::clBtnFace).name(), ui::toQColor(ui::clBtnShadow).name()));
     lvwLogic->setRootIsDecorated(false);
     lvwLogic->setItemsExpandable(false);
     lvwLogic->setUniformRowHeights(true);
@@ -361,6 +366,8 @@ void TFrmQuerySet::btnAddLogicClick() {
         editValue->setFocus();
         return;
     }
+    if (missingChoice())
+        return;
     if (refusedValue())
         return;
     const ConditionRow added =
@@ -401,6 +408,20 @@ void TFrmQuerySet::btnModifyOKClick() {
                                                editValue->text()));
     }
     leaveModifyMode();
+}
+
+// A row needs its field and its operator: without them it composes to text the database
+// cannot run, and the remembered row would fail every later query.
+bool TFrmQuerySet::missingChoice() {
+    ui::TFlatComboBox* missing = selectedWord(cbxField).isEmpty()    ? cbxField
+                                 : selectedWord(cbxFactor).isEmpty() ? cbxFactor
+                                                                     : nullptr;
+    if (!missing)
+        return false;
+    MessageWindow::ask(this, missing == cbxField ? textChooseField() : textChooseOperator(),
+                       MessageWindow::Warning, MessageWindow::OK);
+    missing->setFocus();
+    return true;
 }
 
 // A value that cannot go with the chosen field (the field composition will take for it) is

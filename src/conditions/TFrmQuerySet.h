@@ -32,8 +32,6 @@ namespace kestrane::conditions {
 class TFrmQuerySet : public QDialog {
     Q_OBJECT
 public:
-    // Both throw kestrane::Error when the colour settings cannot be read; the dialog is then
-    // not made.
     static std::unique_ptr<TFrmQuerySet>
     CreateForQuery(QWidget* parent, const QString& title, const QString& aliasList,
                    const QString& helpText, const ConditionList* rows, const QString& fieldMapText);
@@ -63,6 +61,10 @@ public:
     // Composes the list into the memo (and, in filter mode, the NOT LIKE pair).
     void ComposeExpression();
 
+    // The warnings for a row added without its field or its operator.
+    static QString textChooseField() { return QStringLiteral("请先选择字段名称。"); }
+    static QString textChooseOperator() { return QStringLiteral("请先选择条件。"); }
+
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -87,6 +89,7 @@ private:
     void mnuDeleteFieldClick();
     void showTestDisplay();
     void leaveModifyMode();
+    bool missingChoice();
     bool refusedValue();
     void appendRow(const ConditionRow& row);
     QTreeWidgetItem* selectedRow() const;

@@ -4,12 +4,20 @@
 #include "common/TextRoutines.h"
 #include "grid/TAdvDBGridEh.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+
 namespace kestrane::grid {
 
 namespace {
 
 const QString kMissingEntry = QStringLiteral("1,0");
-constexpr qint64 kMaxColumnWidth = 100000;
+// Widths a column can take from a layout entry: a wider one is a typing slip (a column wider
+// than any screen cannot be read or narrowed with the mouse).
+constexpr qint64 kMaxColumnWidth = 1000;
+// Widths the grid gives a column to fit its title and data.
+constexpr int kFittedMinWidth = 40;
+constexpr int kFittedMaxWidth = 360;
 
 // A directory always ends in a separator; an empty one becomes "\", which the INI layer
 // reads as the host executable's directory.
@@ -49,6 +57,22 @@ void TAdvDBGridEh::LoadColumnLayout(const QString& fileName, const QString& sect
         }
     }
     m_applyingLayout = false;
+}
+
+void TAdvDBGridEh::FitColumnWidths(int sampleRows) {
+    const QFontMetrics cells(font());
+    const QFontMetrics titles(horizontalHeader()->font());
+    QAbstractItemModel* data = model();
+    const int rows = data ? qMin(sampleRows, data->rowCount()) : 0;
+    for (int i = 0; i < columnCount(); ++i) {
+        TColumnEh* c = column(i);
+        // Room for the title, its sort marker and the marker's order.
+        int width = titles.horizontalAdvance(c->caption()) + 26;
+        for (int row = 0; row < rows; ++row)
+            width =
+                qMax(width, cells.horizontalAdvance(data->index(row, i).data().toString()) + 10);
+        c->setWidth(qBound(kFittedMinWidth, width, kFittedMaxWidth));
+    }
 }
 
 } // namespace kestrane::grid

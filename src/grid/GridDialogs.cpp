@@ -1,6 +1,7 @@
 // The grid's dialogs: the column chooser, and the condition dialog in its query and filter
 // modes.
 #include "common/Error.h"
+#include "common/ErrorExplanation.h"
 #include "conditions/ExpressionComposer.h"
 #include "conditions/TFrmQuerySet.h"
 #include "data/DistinctTexts.h"
@@ -70,7 +71,7 @@ bool TAdvDBGridEh::FilterDialog(const QString& title, const QString& helpText, b
         m_dataset->setFiltered(true);
         return true;
     } catch (const std::exception& e) {
-        ui::MessageBox(this, QString::fromUtf8(e.what()), ui::kCaptionError,
+        ui::MessageBox(this, ExplainError(QString::fromUtf8(e.what())), ui::kCaptionError,
                        ui::MbOk | ui::MbIconError);
         return false;
     }

@@ -78,6 +78,9 @@ public:
     // ---- operations --------------------------------------------------------------------
     // Sorts the dataset by the marked columns.
     void ApplySorting();
+    // What Ctrl+C puts on the clipboard: the titles of the visible columns and the selected
+    // rows (or the title and text of the current cell alone), tab-separated, a line per row.
+    QString CopyText() const;
     // Every column's marker back to none.
     void ClearSortMarkers();
     // Writes "合计:" + count + "条" into the first visible column's footer.
@@ -93,6 +96,9 @@ public:
     void ChooseColumns();
     void SaveColumnLayout(const QString& fileName, const QString& section,
                           const QString& directory);
+    // Gives every column the width its title and the texts of its first `sampleRows` rows
+    // need, within bounds that keep a column readable and the grid usable.
+    void FitColumnWidths(int sampleRows = 200);
     void LoadColumnLayout(const QString& fileName, const QString& section,
                           const QString& directory);
 
@@ -121,6 +127,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* e) override;
     // The table sets the margins for its headers; the footer row takes its own below.
     void updateGeometries() override;
     // When the dataset link becomes active or inactive.

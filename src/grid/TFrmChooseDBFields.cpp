@@ -1,6 +1,7 @@
 #include "grid/TFrmChooseDBFields.h"
 
 #include "grid/TAdvDBGridEh.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/modal/MessageBox.h"
 
 #include "ui/ColorScheme.h"
@@ -15,10 +16,11 @@ namespace kestrane::grid {
 namespace {
 constexpr int kColumnIndexRole = Qt::UserRole + 1;
 
-ui::TFlatButton* makeButton(QWidget* parent, const char* name, const QString& text, int x) {
+ui::TFlatButton* makeButton(QWidget* parent, const char* name, const QString& text, int x,
+                            int y = 176, int width = 64) {
     auto* button = new ui::TFlatButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(x, 176, 64, 23);
+    button->setGeometry(x, y, width, 23);
     button->setColor(ui::kDesignYellow);
     button->setColorBorder(ui::clGreen);
     return button;
@@ -41,7 +43,8 @@ TFrmChooseDBFields::TFrmChooseDBFields(TAdvDBGridEh* grid, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), m_grid(grid) {
     setObjectName(QStringLiteral("FrmChooseDBFields"));
     setWindowTitle(QStringLiteral("选择项目"));
-    setFixedSize(312, 204);
+    // One row more than the four buttons' for the way back to the designed columns.
+    setFixedSize(312, 232);
     setFont(QFont(QStringLiteral("宋体"), 9));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -66,13 +69,16 @@ TFrmChooseDBFields::TFrmChooseDBFields(TAdvDBGridEh* grid, QWidget* owner)
     btnno = makeButton(this, "btnno", QStringLiteral("全不选(&N)"), 93);
     btnok = makeButton(this, "btnok", QStringLiteral("确  定(&O)"), 162);
     btncancel = makeButton(this, "btncancel", QStringLiteral("取  消(&C)"), 232);
+    btnDefault = makeButton(this, "btnDefault", QStringLiteral("恢复默认列(&D)"), 24, 204, 110);
 
     connect(btnAll, &QAbstractButton::clicked, this, &TFrmChooseDBFields::btnAllClick);
     connect(btnno, &QAbstractButton::clicked, this, &TFrmChooseDBFields::btnnoClick);
     connect(btnok, &QAbstractButton::clicked, this, &TFrmChooseDBFields::btnokClick);
     connect(btncancel, &QAbstractButton::clicked, this, &QDialog::reject);
+    connect(btnDefault, &QAbstractButton::clicked, this, &TFrmChooseDBFields::btnDefaultClick);
 
     ui::ApplyColorScheme(this);
+    ui::CentreOnScreen(this);
 }
 
 void TFrmChooseDBFields::showEvent(QShowEvent* e) {
@@ -130,6 +136,16 @@ void TFrmChooseDBFields::btnokClick() {
         ui::MessageBox(this, QString::fromUtf8(e.what()), ui::kCaptionError,
                        ui::MbOk | ui::MbIconError);
     }
+    done(ui::IdYes);
+}
+
+// Back to the designed columns: every column the chooser offers is shown again, and every
+// column takes the width that fits its title and data.
+void TFrmChooseDBFields::btnDefaultClick() {
+    for (int i = 0; i < m_grid->columnCount(); ++i)
+        if (TColumnEh* column = m_grid->column(i); column->Tag == 0)
+            column->setVisible(true);
+    m_grid->FitColumnWidths();
     done(ui::IdYes);
 }
 

@@ -31,7 +31,6 @@ private:
 class TFrmChooseDBFields : public QDialog {
     Q_OBJECT
 public:
-    // Throws kestrane::Error when the colour settings cannot be read.
     TFrmChooseDBFields(TAdvDBGridEh* grid, QWidget* owner);
 
     ChooserList* ltvChoose;
@@ -40,6 +39,7 @@ public:
     ui::TFlatButton* btnno;
     ui::TFlatButton* btnok;
     ui::TFlatButton* btncancel;
+    ui::TFlatButton* btnDefault;
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -50,6 +50,7 @@ private:
     void btnAllClick();
     void btnnoClick();
     void btnokClick();
+    void btnDefaultClick();
 
     TAdvDBGridEh* m_grid;
 };

@@ -22,9 +22,10 @@ QString DecodeShortString(const unsigned char* counted) {
 TFrmBase* EmbedForm(QWidget* hostWindow, const unsigned char* operatorCode, QWidget* hostPanel,
                     ICoorDisp* host, const FormFactory& createForm) {
     ModuleState& state = ModuleState::instance();
-    state.setHost(hostWindow, host, DecodeShortString(operatorCode));
+    const HostContext context(host, DecodeShortString(operatorCode));
+    state.setHost(hostWindow, host, context.operatorCode);
 
-    TFrmBase* form = createForm(hostPanel);
+    TFrmBase* form = createForm(hostPanel, context);
     state.setCurrentForm(form);
 
     form->setParent(hostPanel, form->windowFlags() & ~Qt::Window);

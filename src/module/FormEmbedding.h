@@ -2,6 +2,7 @@
 // What GetFormOne does, with the form to create passed in, so the library entry stays a thin
 // export and tests can embed any TFrmBase-derived form.
 #include "kestrane/ICoorDisp.h"
+#include "module/HostContext.h"
 
 #include <functional>
 
@@ -11,7 +12,8 @@ namespace kestrane::module {
 
 class TFrmBase;
 
-using FormFactory = std::function<TFrmBase*(QWidget* ownerPanel)>;
+// The form is created owned by the panel, with the host it talks to.
+using FormFactory = std::function<TFrmBase*(QWidget* ownerPanel, const HostContext& host)>;
 
 // Copies the counted operator code, stores the host values, creates the form owned by the
 // panel (its start-up runs here), makes it a child of the panel, sizes its content panel to

@@ -139,6 +139,7 @@ bool TMirvoClass::GetSysmsgInfo(TsysmsgInfo& info, const TSysParamSet& wanted, Q
 }
 
 void TMirvoClass::load(TsysmsgInfo& info, const TSysParamSet& wanted) {
+    m_operatorUnknown = false;
     info.dbType = m_dbKind;
     chooseDialect(m_dbKind);
     loadHostFacts(info, wanted);
@@ -193,6 +194,7 @@ void TMirvoClass::loadHostFacts(TsysmsgInfo& info, const TSysParamSet& wanted) {
             throw Error(entryFor("operName").message());
         m_table.loadPacket(args[1]);
         // An empty packet has no current row: its NULL name does not convert.
+        m_operatorUnknown = m_table.isEmpty();
         info.operName = toText(m_table.fieldValue(u"f_zymc"));
     }
 }

@@ -41,6 +41,9 @@ public:
     const QString& dbKind() const { return m_dbKind; }
     // The table of the last packet a load fetched.
     const MemTable& table() const { return m_table; }
+    // Whether the last load found no operator of the record's code in the host's operator
+    // data (the load then failed on the operator's missing name).
+    bool operatorUnknown() const { return m_operatorUnknown; }
 
 private:
     void load(TsysmsgInfo& info, const TSysParamSet& wanted);
@@ -55,6 +58,7 @@ private:
     QPointer<QWidget> m_ownerWindow;
     QString m_dbKind;
     MemTable m_table;
+    bool m_operatorUnknown = false;
 };
 
 } // namespace kestrane::params

@@ -1,27 +1,32 @@
 #include "query/TFrmKestrane.h"
 
+#include "common/ErrorLog.h"
 #include "common/HostErrors.h"
 #include "common/IniProfile.h"
 #include "data/MemTable.h"
 #include "data/RecordsetDataset.h"
 #include "grid/TAdvDBGridEh.h"
-#include "module/ModuleState.h"
 #include "query/FieldCatalogues.h"
 #include "query/ToolBarImages.h"
+#include "query/WaitForHost.h"
 #include "ui/TColor.h"
 #include "ui/TFrmHint.h"
 #include "ui/TRopWin.h"
 #include "ui/modal/CommandBoundary.h"
 #include "ui/modal/MessageBox.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,18 +66,10 @@ QDateEdit* datePicker(QWidget* parent, const char* name, int x, int y) {
     return picker;
 }
 
-// Column width for a field: its declared size in characters, within sensible bounds.
-int columnWidthFor(const FieldDef& field) {
-    if (field.type == FieldType::Float)
-        return 90;
-    if (field.type == FieldType::Integer)
-        return 64;
-    return qBound(60, field.size * 7 + 8, 220);
-}
-
 } // namespace
 
-TFrmKestrane::TFrmKestrane(QWidget* owner) : module::TFrmBase(owner) {
+TFrmKestrane::TFrmKestrane(QWidget* owner, const module::HostContext& host)
+    : module::TFrmBase(owner), m_host(host) {
     setObjectName(kFormName);
     setWindowTitle(kCaption);
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -90,7 +87,7 @@ TFrmKestrane::~TFrmKestrane() {
 }
 
 HostService TFrmKestrane::host() const {
-    return HostService(module::ModuleState::instance().hostService());
+    return HostService(m_host.service.get());
 }
 
 // ---- layout ------------------------------------------------------------------------------
@@ -133,8 +130,7 @@ void TFrmKestrane::buildToolBar() {
         b->setFixedSize(43, 35);
         b->setFocusPolicy(Qt::NoFocus);
         ToolBar1->addWidget(b);
-        connect(b, &QToolButton::clicked, this,
-                [this, handler] { ui::runCommand(this, [this, handler] { (this->*handler)(); }); });
+        connect(b, &QToolButton::clicked, this, [this, name, handler] { run(name, handler); });
         return b;
     };
     btnSearch = button("btnSearch", QStringLiteral("查  询"), 0, &TFrmKestrane::btnSearchClick);
@@ -219,8 +215,7 @@ void TFrmKestrane::buildLayout() {
     for (int v = 0; v < kQueryViewCount; ++v)
         FCB->addItem(QueryStatementBuilder::viewName(QueryView(v)));
     FCB->setCurrentIndex(0);
-    connect(FCB, &QComboBox::activated, this,
-            [this] { ui::runCommand(this, [this] { FCBChange(); }); });
+    connect(FCB, &QComboBox::activated, this, [this] { run("FCB", &TFrmKestrane::FCBChange); });
     dgdview1 = new grid::TAdvDBGridEh(Panel1);
     dgdview1->setObjectName(QStringLiteral("dgdview1"));
     dgdview1->hide();
@@ -229,20 +224,28 @@ void TFrmKestrane::buildLayout() {
     dgdView = new grid::TAdvDBGridEh(pnlMain);
     dgdView->setObjectName(QStringLiteral("dgdView"));
     dgdView->AutoSorted = true;
+    // Several rows can be selected, to copy them out with Ctrl+C.
+    dgdView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     dgdView->setFooterColor(Qt::yellow);
-    dgdView->setStyleSheet(QStringLiteral("QTableView { background: %1; }"
-                                          "QHeaderView::section { background: #008000; "
-                                          "border: 1px solid #006000; }")
-                               .arg(yellow.name()));
+    // The rules name the grid and its own title rows (those of its frozen part too): the
+    // dialogs the grid owns are its children and must keep their own scheme.
+    dgdView->setStyleSheet(
+        QStringLiteral("QTableView#dgdView, QTableView#dgdView > QTableView { background: %1; }"
+                       "QTableView#dgdView > QHeaderView::section,"
+                       "QTableView#dgdView > QTableView > QHeaderView::section"
+                       " { background: #008000; border: 1px solid #006000; }")
+            .arg(yellow.name()));
     dgdView->setTitleFontColor(Qt::white);
     dgdView->setCellParams([](int row, int, QColor& background, QColor&) {
         // Record numbers count from 1: odd records darker, even ones lighter.
         background = (row + 1) % 2 == 1 ? kOddRow : kEvenRow;
     });
     connect(dgdView, &grid::TAdvDBGridEh::ColWidthsChanged, this,
-            [this] { ui::runCommand(this, [this] { dgdViewColWidthsChanged(); }); });
+            [this] { run("dgdView", &TFrmKestrane::dgdViewColWidthsChanged); });
     layout->addWidget(dgdView, 1);
     designTimeColumns();
+    buildStatusArea();
+    layout->addWidget(pnlStatus);
 
     RopWin = new ui::TRopWin(this);
     RopWin->setObjectName(QStringLiteral("RopWin"));
@@ -254,26 +257,68 @@ void TFrmKestrane::designTimeColumns() {
     const QList<FieldDef> fields = resultFields(QueryView::Details);
     for (const char* name : kDesignColumns) {
         const int f = fieldIndexOf(fields, QString::fromLatin1(name));
-        dgdView->addColumn(QString::fromLatin1(name), f >= 0 ? fields[f].displayLabel : QString(),
-                           f >= 0 ? columnWidthFor(fields[f]) : 64);
+        dgdView->addColumn(QString::fromLatin1(name), f >= 0 ? fields[f].displayLabel : QString());
     }
+    dgdView->FitColumnWidths();
     dgdView->column(0)->Footer.ValueType = grid::fvtStaticText;
     dgdView->setFrozenCols(1);
+}
+
+void TFrmKestrane::buildStatusArea() {
+    pnlStatus = new QFrame(pnlMain);
+    pnlStatus->setObjectName(QStringLiteral("pnlStatus"));
+    pnlStatus->setFixedHeight(22);
+    auto* row = new QHBoxLayout(pnlStatus);
+    row->setContentsMargins(4, 1, 4, 1);
+    lblStatus = new QLabel(pnlStatus);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    row->addWidget(lblStatus, 1);
+    lblFilter = new QLabel(pnlStatus);
+    lblFilter->setObjectName(QStringLiteral("lblFilter"));
+    row->addWidget(lblFilter);
+    btnClearFilter = new QToolButton(pnlStatus);
+    btnClearFilter->setObjectName(QStringLiteral("btnClearFilter"));
+    btnClearFilter->setText(QStringLiteral("清除过滤"));
+    btnClearFilter->setFocusPolicy(Qt::NoFocus);
+    connect(btnClearFilter, &QToolButton::clicked, this,
+            [this] { run("btnClearFilter", &TFrmKestrane::btnClearFilterClick); });
+    row->addWidget(btnClearFilter);
+    showFilterState();
+}
+
+// The template list shows whole names: it widens (and its panel with it) to the longest.
+void TFrmKestrane::fitTemplateList() {
+    QStyleOptionComboBox option;
+    option.initFrom(ChkTemplate);
+    option.editable = ChkTemplate->isEditable();
+    const QRect field = ChkTemplate->style()->subControlRect(
+        QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, ChkTemplate);
+    const int frame = ChkTemplate->width() - field.width();
+    int widest = 0;
+    for (int i = 0; i < ChkTemplate->count(); ++i)
+        widest =
+            qMax(widest, ChkTemplate->fontMetrics().horizontalAdvance(ChkTemplate->itemText(i)));
+    const int width = qMax(ChkTemplate->width(), widest + frame + 4);
+    Panel2->setFixedWidth(Panel2->width() + width - ChkTemplate->width());
+    ChkTemplate->resize(width, ChkTemplate->height());
+    ChkTemplate->view()->setMinimumWidth(widest + 16);
 }
 
 // ---- start-up ----------------------------------------------------------------------------
 
 void TFrmKestrane::FormCreate() {
-    module::ModuleState& state = module::ModuleState::instance();
     HostService service = host();
     QVariant errors;
 
-    m_loader = std::make_unique<params::TMirvoClass>(state.hostService(), this);
-    m_info.operCode = state.operatorCode();
+    m_loader = std::make_unique<params::TMirvoClass>(m_host.service.get(), this);
+    m_info.operCode = m_host.operatorCode;
     QString errorText;
     if (!m_loader->GetSysmsgInfo(m_info, params::TSysParamSet{0, 1, 3, 4, 12, 61, 100},
                                  errorText)) {
         ui::ShowError(this, errorText);
+        // The loader's words are about a missing value; the clerk needs to hear why.
+        if (m_loader->operatorUnknown())
+            ui::ShowError(this, textUnknownOperator(m_host.operatorCode));
         return;
     }
 
@@ -288,16 +333,17 @@ void TFrmKestrane::FormCreate() {
         for (CdsTemplate->first(); !CdsTemplate->eof(); CdsTemplate->next())
             ChkTemplate->addItem(CdsTemplate->fieldText(u"f_Reportname"));
         ChkTemplate->setCurrentIndex(0);
+        fitTemplateList();
     } else {
         ChkTemplate->setCurrentIndex(-1);
     }
 
     {
         MemTable operatorTable;
-        if (service.OpenQuery(QueryStatementBuilder::operatorNameStatement(state.operatorCode()),
+        if (service.OpenQuery(QueryStatementBuilder::operatorNameStatement(m_host.operatorCode),
                               operatorTable, errors)) {
             m_values.operatorName =
-                operatorTable.isEmpty() ? state.operatorCode() : operatorTable.fieldText(u"f_zymc");
+                operatorTable.isEmpty() ? m_host.operatorCode : operatorTable.fieldText(u"f_zymc");
         } else {
             ShowHostErrors(this, errors);
         }
@@ -362,16 +408,49 @@ void TFrmKestrane::btnFilterClick() {
     try {
         if (!dgdView->FilterDialog(kFilterTitle, QString(), false))
             return;
-        if (grid::TColumnEh* first = dgdView->column(0)) {
-            const int count = dgdView->dataSet() ? dgdView->dataSet()->recordCount() : 0;
-            first->Footer.Value =
-                QStringLiteral("合计:") + QString::number(count) + QStringLiteral("条");
-        }
-        dgdView->viewport()->update();
+        showRecordCount();
         refreshConditionText();
+        showFilterState();
     } catch (...) {
         // Whatever goes wrong in a filter stays quiet: the grid keeps what it showed.
     }
+}
+
+void TFrmKestrane::btnClearFilterClick() {
+    dgdView->FilterConditions.clear();
+    if (Dataset* data = dgdView->dataSet()) {
+        data->setFiltered(false);
+        data->setFilterText(QString());
+    }
+    showRecordCount();
+    refreshConditionText();
+    showFilterState();
+}
+
+void TFrmKestrane::showRecordCount() {
+    if (grid::TColumnEh* first = dgdView->column(0)) {
+        const int count = dgdView->dataSet() ? dgdView->dataSet()->recordCount() : 0;
+        first->Footer.Value =
+            QStringLiteral("合计:") + QString::number(count) + QStringLiteral("条");
+    }
+    dgdView->viewport()->update();
+}
+
+// The filter in force, in the words of its rows, beside the button that drops it; nothing
+// when the rows shown are not filtered.
+void TFrmKestrane::showFilterState() {
+    const Dataset* data = dgdView->dataSet();
+    const bool filtered = data && data->isFiltered() && !data->filterText().trimmed().isEmpty() &&
+                          !dgdView->FilterConditions.isEmpty();
+    QString words;
+    if (filtered)
+        for (const conditions::ConditionRow& row : dgdView->FilterConditions)
+            words += row.isLogic() ? QString(u' ' + row.Logic + u' ')
+                                   : QString(row.Caption + u' ' + row.Op + u' ' + row.Value);
+    lblFilter->setText(filtered ? QStringLiteral("过滤：") + words : QString());
+    lblFilter->setToolTip(lblFilter->text());
+    lblFilter->setVisible(filtered);
+    btnClearFilter->setVisible(filtered);
 }
 
 void TFrmKestrane::btnHelpClick() {
@@ -433,37 +512,64 @@ bool TFrmKestrane::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TFrmKestrane::FormKeyDown(QKeyEvent* e) {
-    auto run = [this](void (TFrmKestrane::*command)()) {
-        ui::runCommand(this, [this, command] { (this->*command)(); });
-    };
     if (e->modifiers() & Qt::ControlModifier) {
         if (e->key() == Qt::Key_P)
-            run(&TFrmKestrane::btnPrintClick);
+            run("btnPrint", &TFrmKestrane::btnPrintClick);
         else if (e->key() == Qt::Key_V)
-            run(&TFrmKestrane::btnPreviewClick);
+            run("btnPreview", &TFrmKestrane::btnPreviewClick);
     }
     switch (e->key()) {
     case Qt::Key_Escape:
-        run(&TFrmKestrane::btnExitClick);
+        run("btnExit", &TFrmKestrane::btnExitClick);
         break;
     case Qt::Key_F1:
-        run(&TFrmKestrane::btnHelpClick);
+        run("btnHelp", &TFrmKestrane::btnHelpClick);
         break;
     case Qt::Key_F2:
-        run(&TFrmKestrane::btnSearchClick);
+        run("btnSearch", &TFrmKestrane::btnSearchClick);
         break;
     case Qt::Key_F3:
-        run(&TFrmKestrane::btnSelectClick);
+        run("btnSelect", &TFrmKestrane::btnSelectClick);
         break;
     case Qt::Key_F4:
-        run(&TFrmKestrane::btnConditionClick);
+        run("btnCondition", &TFrmKestrane::btnConditionClick);
         break;
     case Qt::Key_F5:
-        run(&TFrmKestrane::btnFilterClick);
+        run("btnFilter", &TFrmKestrane::btnFilterClick);
         break;
     default:
         break;
     }
+}
+
+// ---- commands and their failures ---------------------------------------------------------
+
+void TFrmKestrane::run(const char* name, void (TFrmKestrane::*command)()) {
+    ui::runCommand(this, [this, name, command] {
+        try {
+            (this->*command)();
+        } catch (const std::exception& e) {
+            // Until the first query an error box tells of the failure. After it the boxes
+            // stay silent, as the wait hint has always left them; the screen still says what
+            // failed, in its status area, and keeps it in the user's log.
+            if (!ui::topLevelErrorsSilenced())
+                throw;
+            reportSilencedFailure(QString::fromLatin1(name), QString::fromUtf8(e.what()));
+        }
+    });
+}
+
+void TFrmKestrane::reportSilencedFailure(const QString& command, const QString& text) {
+    const bool logged = AppendErrorLog(m_host.operatorCode, command, text);
+    showStatus(QStringLiteral("操作没有完成：%1%2")
+                   .arg(text.simplified(), logged ? QStringLiteral("（已记入日志）") : QString()),
+               true);
+}
+
+void TFrmKestrane::showStatus(const QString& text, bool failure) {
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
+    lblStatus->setStyleSheet(failure ? QStringLiteral("color: #C00000;") : QString());
 }
 
 // ---- the query ---------------------------------------------------------------------------
@@ -518,15 +624,25 @@ void TFrmKestrane::btnSearchClick() {
     request.start = FDTPStart->date();
     request.end = FDTPEnd->date();
     request.condition = condition;
-    request.operatorCode = module::ModuleState::instance().operatorCode();
+    request.operatorCode = m_host.operatorCode;
     request.dbKind = m_info.dbType;
     const QString sql = QueryStatementBuilder::build(request);
 
     std::shared_ptr<Recordset> recordset;
     QVariant errors;
-    if (!host().QueryData(sql, recordset, errors)) {
+    bool answered = false;
+    bool cancelled = false;
+    {
+        const WaitForHost wait(hint, m_host.service.get());
+        answered = host().QueryData(sql, recordset, errors);
+        cancelled = wait.cancelled();
+    }
+    if (!answered) {
         freeHint();
-        ShowHostErrors(this, errors);
+        if (cancelled)
+            showStatus(QStringLiteral("查询已取消，表格中的结果没有改变。"));
+        else
+            ShowHostErrors(this, errors);
         return;
     }
     showResult(view, std::move(recordset));
@@ -544,7 +660,10 @@ void TFrmKestrane::showResult(QueryView view, std::shared_ptr<Recordset> records
 
     const QList<FieldDef> fields = ds->fields();
     for (const FieldDef& field : fields)
-        dgdView->addColumn(field.name, field.displayName(), columnWidthFor(field));
+        dgdView->addColumn(field.name, field.displayName());
+    // Designed widths fit the titles and the data; the user's own widths come back from the
+    // layout afterwards.
+    dgdView->FitColumnWidths();
 
     const QStringList sums = sumFooterFields(view);
     for (int i = 0; i < dgdView->columnCount(); ++i) {
@@ -561,11 +680,9 @@ void TFrmKestrane::showResult(QueryView view, std::shared_ptr<Recordset> records
     dgdView->OptionsEh = grid::dghAutoSortMarking | grid::dghMultiSortMarking;
     dgdView->ClearSortMarkers();
     dgdView->recalcFooters();
-    if (grid::TColumnEh* first = dgdView->column(0))
-        first->Footer.Value =
-            QStringLiteral("合计:") + QString::number(ds->recordCount()) + QStringLiteral("条");
-    dgdView->viewport()->update();
+    showRecordCount();
     refreshConditionText();
+    showFilterState();
 }
 
 // ---- help --------------------------------------------------------------------------------

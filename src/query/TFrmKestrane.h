@@ -2,6 +2,7 @@
 // The query screen "已勾兑验收单明细查询": a date range and one of six views, the condition
 // dialog, the host query month by month, and the result grid with its totals, sorting,
 // filter, column chooser and remembered layout.
+#include "module/HostContext.h"
 #include "module/HostService.h"
 #include "module/TFrmBase.h"
 #include "params/TMirvoClass.h"
@@ -62,7 +63,8 @@ struct TFrmKestraneValues {
 class TFrmKestrane : public module::TFrmBase {
     Q_OBJECT
 public:
-    explicit TFrmKestrane(QWidget* owner);
+    // The form is owned by `owner` and asks `host` for everything it shows.
+    TFrmKestrane(QWidget* owner, const module::HostContext& host);
     ~TFrmKestrane() override;
 
     QWidget* contentPanel() const override { return pnlMain; }
@@ -88,6 +90,7 @@ public:
     void btnFilterClick();
     void btnPreviewClick();
     void btnPrintClick();
+    void btnClearFilterClick();
     void btnHelpClick();
     void btnExitClick();
     void FCBChange();
@@ -108,6 +111,12 @@ public:
     // Prepares and prints every page on the named printer; "pdf:FILE" prints into a PDF file
     // through Qt's PDF output.
     Q_INVOKABLE bool PrintOn(const QString& printer);
+    static QString textUnknownOperator(const QString& code) {
+        return QStringLiteral(
+                   "操作员“%1”不存在，查询无法进行。请以操作员档案中的操作员代码重新登录，"
+                   "或请系统管理员添加该操作员。")
+            .arg(code);
+    }
     static QString textNoTemplate() { return QStringLiteral("未选择报表模板!"); }
     static QString textTemplateMissing(const QString& name) {
         return name + QStringLiteral("报表模板不存在!");
@@ -116,7 +125,11 @@ public:
         return QStringLiteral("没有能导出“.%1”文件的导出过滤器。").arg(suffix);
     }
 
-    // ---- components --------------------------------------------------------------------
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // ---- components (tests and tools find them by object name) --------------------------
     QWidget* pnlMain;
     QToolBar* ToolBar1;
     QToolButton* btnSearch;
@@ -143,6 +156,10 @@ public:
     QComboBox* FCB;
     grid::TAdvDBGridEh* dgdview1;
     grid::TAdvDBGridEh* dgdView;
+    QFrame* pnlStatus;
+    QLabel* lblStatus;
+    QLabel* lblFilter;
+    QToolButton* btnClearFilter;
     ui::TRopWin* RopWin;
     MemTable* cdsquery;
     MemTable* CdsTemplate;
@@ -155,14 +172,20 @@ public:
     report::TRMDBDataSet* RMDBDataSet1;
     QList<report::TRMExportFilter*> exportFilters;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
     void buildLayout();
     void buildToolBar();
     void buildDatasets();
     void designTimeColumns();
+    void buildStatusArea();
+    void fitTemplateList();
+    // Runs one of the screen's commands inside the command boundary; `name`, the control that
+    // gave the command, is what the log records.
+    void run(const char* name, void (TFrmKestrane::*command)());
+    void reportSilencedFailure(const QString& command, const QString& text);
+    void showStatus(const QString& text, bool failure = false);
+    // The first column's footer: the number of rows the grid shows.
+    void showRecordCount();
+    void showFilterState();
     void FormCreate();
     // Runs a key through the form's shortcuts before its controls see it.
     void FormKeyDown(QKeyEvent* e);
@@ -183,6 +206,7 @@ private:
     // The report whose pages the last command prepared.
     report::TRMReport* m_printed = nullptr;
 
+    module::HostContext m_host;
     std::unique_ptr<params::TMirvoClass> m_loader;
     params::TsysmsgInfo m_info;
     TFrmKestraneValues m_values;

@@ -5,9 +5,11 @@
 #include "common/TextRoutines.h"
 #include "kestrane/WindowMessage.h"
 #include "ui/ComponentKind.h"
+#include "ui/modal/MessageBox.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 #include <limits>
@@ -21,9 +23,13 @@ constexpr TColor kFixedPanelGrey = 15528176;
 constexpr TColor kTreeSelection = 16244694; // 0xF7DFD6
 constexpr int kMsgTreeRecolour = 1030;      // WM_USER + 6
 
+QSet<QString>& reportedSettings() {
+    static QSet<QString> reported;
+    return reported;
+}
+
 int readSetting(const char* key, const char* defaultValue) {
-    return SettingToInt(ReadIniValue(kUserIniFile, kSection, QString::fromLatin1(key),
-                                     QString::fromLatin1(defaultValue)));
+    return ReadColorSetting(QString::fromLatin1(key), QString::fromLatin1(defaultValue));
 }
 
 // ---- colour properties ---------------------------------------------------------------
@@ -281,6 +287,28 @@ const QHash<QString, Rule>& rules() {
 
 int SettingToInt(const QString& text) {
     return StrToInt(text);
+}
+
+int ReadColorSetting(const QString& key, const QString& defaultValue) {
+    const QString text = ReadIniValue(kUserIniFile, kSection, key, defaultValue);
+    try {
+        return SettingToInt(text);
+    } catch (const Error&) {
+        const QString file = IniFileHolding(kUserIniFile, kSection, key);
+        if (!reportedSettings().contains(file + u'\n' + key + u'=' + text)) {
+            reportedSettings().insert(file + u'\n' + key + u'=' + text);
+            ShowWarning(QApplication::activeWindow(),
+                        QStringLiteral("颜色设置无法读取，已改用默认值 %1。\n"
+                                       "文件：%2\n节：[%3]，键：%4，值：“%5”不是整数。\n"
+                                       "请在该文件中改正或删除这一行。")
+                            .arg(defaultValue, file, kSection, key, text));
+        }
+        return SettingToInt(defaultValue);
+    }
+}
+
+void ForgetReportedColorSettings() {
+    reportedSettings().clear();
 }
 
 ColorSettings ReadColorSettings() {

@@ -15,14 +15,18 @@ struct ColorSettings {
     TColor menu = 65535;
 };
 
-// Reads the five settings with their defaults. A value that is not a whole number throws
-// kestrane::Error.
+// Reads the five settings with their defaults (ReadColorSetting).
 ColorSettings ReadColorSettings();
 
-// Recolours `form` and its components. With no form only the settings are read (and may
-// throw as above). Throws kestrane::Error for a setting that is not a whole number; the form
-// is then not recoloured at all.
+// Recolours `form` and its components. With no form only the settings are read.
 void ApplyColorScheme(QWidget* form);
+
+// One setting of [ColorOption] as a whole number. A value that is not one counts as
+// `defaultValue`, so a mistyped colour never stops a dialog from opening; the first time a
+// value is refused a warning names the file, the section and the key.
+int ReadColorSetting(const QString& key, const QString& defaultValue);
+// Forgets which refused values were reported, so that each is reported again.
+void ForgetReportedColorSettings();
 
 // A setting's text as a whole number (decimal, or "$"/"0x" hexadecimal, leading spaces
 // allowed); throws kestrane::Error naming the text otherwise.

@@ -1,5 +1,6 @@
 #include "ui/TFrmHint.h"
 
+#include "ui/CentreOnScreen.h"
 #include "ui/RemoveCaptionBar.h"
 #include "ui/TAnimate.h"
 #include "ui/TColor.h"
@@ -9,7 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QScreen>
+#include <QPushButton>
 
 namespace kestrane::ui {
 
@@ -38,6 +39,17 @@ TFrmHint::TFrmHint(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStays
     Label1->setFont(labelFont);
     Label1->adjustSize();
 
+    btnCancel = new QPushButton(QStringLiteral("取消"), this);
+    btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    btnCancel->setGeometry(width() - 64, 4, 56, 22);
+    btnCancel->hide();
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        m_cancelRequested = true;
+        btnCancel->setEnabled(false);
+        Label1->setText(QStringLiteral("正在取消，请稍候..."));
+        Label1->adjustSize();
+    });
+
     RemoveCaptionBar(this);
 
     bool fromFile = false;
@@ -59,8 +71,11 @@ TFrmHint::TFrmHint(QWidget* owner) : QWidget(owner, Qt::Window | Qt::WindowStays
     }
     Animate1->setActive(true);
 
-    if (const QScreen* screen = QApplication::primaryScreen())
-        move(screen->geometry().center() - rect().center());
+    CentreOnScreen(this);
+}
+
+void TFrmHint::offerCancel() {
+    btnCancel->show();
 }
 
 } // namespace kestrane::ui

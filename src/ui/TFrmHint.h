@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace kestrane::ui {
 
@@ -20,12 +21,19 @@ public:
     TAnimate* animation() const { return Animate1; }
     QLabel* label() const { return Label1; }
 
+    // The button that stops the statement, shown only when the host can stop it.
+    QPushButton* cancelButton() const { return btnCancel; }
+    void offerCancel();
+    bool cancelRequested() const { return m_cancelRequested; }
+
     // The clip the hint plays when it exists, relative to the current directory.
     static QString animationFile();
 
 private:
     TAnimate* Animate1;
     QLabel* Label1;
+    QPushButton* btnCancel;
+    bool m_cancelRequested = false;
 };
 
 } // namespace kestrane::ui

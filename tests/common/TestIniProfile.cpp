@@ -25,6 +25,8 @@ class TestIniProfile : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
     void missingFileGivesDefault() {
         QCOMPARE(ReadIniValue("none.ini", "S", "K", "dflt", folder()), QString("dflt"));
     }
@@ -82,19 +84,53 @@ private Q_SLOTS:
         QCOMPARE(ReadIniValue("ro.ini", "S", "K", "", folder()), QString("old"));
     }
 
-    void pathRule() {
-        const QString exeDir = QCoreApplication::applicationDirPath() + u'/';
-        QCOMPARE(IniFilePath("Zanvexpos.ini", ""), exeDir + "Zanvexpos.ini");
-        QCOMPARE(IniFilePath("Zanvexpos.ini", "\\"), exeDir + "Zanvexpos.ini");
-        QCOMPARE(IniFilePath("Zanvexpos.ini", "/tmp/x"), QString("/tmp/xZanvexpos.ini"));
+    // Lines of other programs, in whatever encoding, go back byte for byte; only the line
+    // written changes (a last line without its line end gets one when a line follows it).
+    void writeKeepsTheBytesOfOtherLines() {
+        const QByteArray utf8 = QStringLiteral("[其他程序]\r\n名称=测试值\n; 注释\r\n").toUtf8();
+        writeBytes("shared.ini", utf8 + "[FrmKestrane0]\r\nf_Csmc=1,80\r\nf_Djh=1,60");
+        WriteIniValue("shared.ini", "FrmKestrane0", "f_Csmc", "1,99", folder());
+        WriteIniValue("shared.ini", "FrmKestrane0", "f_Spmc", "0,70", folder());
+        QFile f(folder() + "shared.ini");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(),
+                 utf8 + "[FrmKestrane0]\r\nf_Csmc=1,99\r\nf_Djh=1,60\r\nf_Spmc=0,70\r\n");
     }
 
-    void exeFolderIsUsedWithoutFolder() {
+    void pathRule() {
+        QCOMPARE(IniFilePath("Zanvexpos.ini", "/tmp/x"), QString("/tmp/xZanvexpos.ini"));
+        const QString userFile =
+            QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+            "/kestrane/Zanvexpos.ini";
+        QCOMPARE(IniFilePath("Zanvexpos.ini", ""), userFile);
+        QCOMPARE(IniFilePath("Zanvexpos.ini", "\\"), userFile);
+        QCOMPARE(AdministratorIniFilePath("Zanvexpos.ini"),
+                 QCoreApplication::applicationDirPath() + "/Zanvexpos.ini");
+    }
+
+    // Without a folder the administrator's file beside the program gives the defaults and is
+    // never written; the user's changes go to the user's own folder, which is read first.
+    void userFileFirstAdministratorsBesideTheProgram() {
         const QString name =
             QStringLiteral("test_common_ini_%1.ini").arg(QCoreApplication::applicationPid());
-        WriteIniValue(name, "S", "K", "beside", "\\");
-        QCOMPARE(ReadIniValue(name, "S", "K", "", ""), QString("beside"));
-        QVERIFY(QFile::remove(QCoreApplication::applicationDirPath() + u'/' + name));
+        const QString administrators = AdministratorIniFilePath(name);
+        const QByteArray defaults = "[S]\r\nK=admin\r\nL=admin\r\n";
+        {
+            QFile f(administrators);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(defaults);
+        }
+        WriteIniValue(name, "S", "K", "user", "");
+        QCOMPARE(ReadIniValue(name, "S", "K", "", ""), QString("user"));
+        QCOMPARE(ReadIniValue(name, "S", "L", "", ""), QString("admin"));
+        QCOMPARE(IniFileHolding(name, "S", "K"), IniFilePath(name, ""));
+        QCOMPARE(IniFileHolding(name, "S", "L"), administrators);
+        QFile f(administrators);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), defaults);
+        f.close();
+        QVERIFY(QFile::remove(administrators));
+        QVERIFY(QFile::remove(IniFilePath(name, "")));
     }
 };
 

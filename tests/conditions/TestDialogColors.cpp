@@ -7,6 +7,7 @@
 #include "conditions/InputWindow.h"
 #include "conditions/MessageWindow.h"
 #include "conditions/TFrmQuerySet.h"
+#include "ui/ColorScheme.h"
 #include "ui/TColor.h"
 #include "ui/modal/ModalRunner.h"
 #include "ui/widgets/TFlatButton.h"
@@ -44,7 +45,10 @@ private Q_SLOTS:
         runner.clear();
         DialogColors::reset();
     }
-    void cleanup() { ColorIni::remove(); }
+    void cleanup() {
+        ColorIni::remove();
+        ui::ForgetReportedColorSettings();
+    }
 
     // What the colour scheme gives on the condition dialog.
     void conditionDialog_data() {
@@ -93,10 +97,22 @@ private Q_SLOTS:
         QCOMPARE(colorOf(form.get(), "btnModifyCancel", "colorBorder"), int(ui::clBtnShadow));
     }
 
-    void badSettingStopsTheDialog() {
-        ini.write({"linecolor=blue"});
-        QVERIFY_THROWS_EXCEPTION(Error,
-                                 TFrmQuerySet::CreateForQuery(nullptr, "", "", "", nullptr, ""));
+    // A mistyped colour does not stop the dialog: it opens with the default line colour and
+    // the clerk is told once which setting was refused, also when a message window reads it
+    // again.
+    void badSettingOpensTheDialogWithItsDefault() {
+        ui::ScopedModalRunner scope(runner);
+        ini.write({"linecolor=blue", "style=1"});
+        const std::unique_ptr<TFrmQuerySet> form =
+            TFrmQuerySet::CreateForQuery(nullptr, "", "", "", nullptr, "");
+        QCOMPARE(colorOf(form.get(), "zvxShapeList", "penColor"), 12349763);
+        QString answer;
+        runner.queueDialog([](QDialog& d) { d.reject(); });
+        ChoiceWindow::ask(nullptr, "选择框", "请选择一个逻辑关系：", {"并且", "或者"}, answer);
+        QCOMPARE(DialogColors::line, ui::TColor(12349763));
+        QCOMPARE(runner.messages().size(), 1);
+        QVERIFY2(runner.messages()[0].text.contains("linecolor"),
+                 qPrintable(runner.messages()[0].text));
     }
 
     void messageWindowLayout_data() {
@@ -272,15 +288,18 @@ private Q_SLOTS:
     }
 
     void badSettingInsideTheDialogIsShown() {
-        // The dialog is built with good settings; the file goes bad before a message window.
+        // The dialog is built with good settings; the file goes bad before a message window,
+        // which still opens, in the default colour, after the warning about the setting.
         ui::ScopedModalRunner scope(runner);
         auto form = TFrmQuerySet::CreateForQuery(nullptr, "", "", "", nullptr, "");
         form->show();
         ini.write({"backcolor=oops"});
-        clickButton(form.get(), "btnAddLogic"); // empty value: the warning window fails
+        clickButton(form.get(), "btnAddLogic"); // empty value: the warning window
         QCOMPARE(runner.messages().size(), 1);
-        QCOMPARE(runner.messages().first().caption, QString("错误"));
-        QVERIFY(runner.messages().first().text.contains("oops"));
+        QCOMPARE(runner.messages().first().caption, QString("警告"));
+        QVERIFY(runner.messages().first().text.contains("“oops”"));
+        QCOMPARE(runner.dialogs(), QStringList{"MessageWindow"});
+        QCOMPARE(DialogColors::back, ui::TColor(15528176));
         QVERIFY(form->isVisible());
     }
 };

@@ -240,6 +240,41 @@ private Q_SLOTS:
         QCOMPARE(form->focusWidget(), value());
     }
 
+    // A row without its field or its operator is refused with a warning that names what is
+    // missing, and the focus goes there; nothing reaches the list.
+    void rowWithoutFieldOrOperatorRefused_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("neither") << ""
+                                 << "" << TFrmQuerySet::textChooseField() << "cbxField";
+        QTest::newRow("operator only") << ""
+                                       << "等于" << TFrmQuerySet::textChooseField() << "cbxField";
+        QTest::newRow("field only") << "部门编码"
+                                    << "" << TFrmQuerySet::textChooseOperator() << "cbxFactor";
+    }
+    void rowWithoutFieldOrOperatorRefused() {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        open();
+        if (!field.isEmpty())
+            chooseItem(child<QComboBox>(form.get(), "cbxField"), field);
+        if (!op.isEmpty())
+            chooseItem(child<QComboBox>(form.get(), "cbxFactor"), op);
+        typeInto(value(), "01");
+        answerMessage(runner, seen, "OK");
+        QTest::keyClick(value(), Qt::Key_Return);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].caption, QString("警告"));
+        QCOMPARE(seen[0].text, message);
+        QVERIFY(form->Conditions().isEmpty());
+        QCOMPARE(form->focusWidget(), child<QWidget>(form.get(), qPrintable(focus)));
+        QVERIFY(form->isVisible()); // the dialog stays open for the clerk to choose
+    }
+
     // Values that cannot go with their field are refused with a warning, whether added or
     // written back by a modification; nothing reaches the list.
     void valuesRefused_data() {

@@ -7,8 +7,10 @@
 #include "ui/widgets/TFlatButton.h"
 #include "ui/widgets/TShape.h"
 
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace kestrane;
@@ -53,6 +55,8 @@ private Q_SLOTS:
         QTest::newRow("negative width ignored") << "1,-5" << 0 << true << 90;
         QTest::newRow("tag 1 always hidden") << "1,150" << 1 << false << 150;
         QTest::newRow("tag 2 follows the entry") << "1,150" << 2 << true << 150;
+        QTest::newRow("slip of the keyboard") << "1,99999999999" << 0 << true << 1000;
+        QTest::newRow("wider than a screen") << "1,5000" << 0 << true << 1000;
     }
     void entries() {
         QFETCH(QString, entry);
@@ -91,14 +95,16 @@ private Q_SLOTS:
         QCOMPARE(again.column(2)->Width(), 80);
     }
 
-    void emptyDirectoryMeansBesideTheExecutable() {
+    void emptyDirectoryMeansTheUsersFile() {
+        QStandardPaths::setTestModeEnabled(true);
         const QString name =
             QStringLiteral("test_grid_%1.ini").arg(QCoreApplication::applicationPid());
         TAdvDBGridEh grid;
         addColumns(grid);
         grid.SaveColumnLayout(name, "S", "");
         QCOMPARE(ReadIniValue(name, "S", "f_Bmmc", "", ""), QString("1,90"));
-        QVERIFY(QFile::remove(QCoreApplication::applicationDirPath() + u'/' + name));
+        QVERIFY(!QFile::exists(AdministratorIniFilePath(name)));
+        QVERIFY(QFile::remove(IniFilePath(name, "")));
     }
 
     void chooserKeepsMoreThanTheFrozenColumns() {
@@ -150,6 +156,31 @@ private Q_SLOTS:
         });
         grid.ChooseColumns();
         QVERIFY(grid.column(1)->Visible());
+    }
+
+    // "恢复默认列" shows every offered column again with the width that fits its title.
+    void chooserRestoresTheDesignedColumns() {
+        TAdvDBGridEh grid;
+        addColumns(grid);
+        grid.column(0)->setVisible(false);
+        grid.column(1)->setWidth(700);
+        grid.column(2)->setWidth(3);
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner scope(runner);
+        int result = 0;
+        runner.queueDialog([&result](QDialog& dialog) {
+            QTest::mouseClick(dialog.findChild<QAbstractButton*>("btnDefault"), Qt::LeftButton);
+            result = dialog.result();
+        });
+        grid.ChooseColumns();
+        QCOMPARE(result, int(ui::IdYes));
+        const QFontMetrics titles(grid.horizontalHeader()->font());
+        for (int c = 0; c < grid.columnCount(); ++c) {
+            QVERIFY(grid.column(c)->Visible());
+            const int title = titles.horizontalAdvance(grid.column(c)->caption());
+            QVERIFY2(grid.column(c)->Width() >= title && grid.column(c)->Width() < title + 60,
+                     qPrintable(QString::number(grid.column(c)->Width())));
+        }
     }
 
     void chooserColours_data() {

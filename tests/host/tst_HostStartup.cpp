@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,6 +50,7 @@ private Q_SLOTS:
     void help();
     void badArguments_data();
     void badArguments();
+    void failedStartIsShownWithADisplay();
     void windowMessages();
 
 private:
@@ -151,6 +153,37 @@ void tst_HostStartup::badArguments() {
     const Run r = host(args + QStringList{u"--exit-after-start"_qs});
     QCOMPARE(r.exitCode, 1);
     QVERIFY2(r.err.contains(u"kestrane-host: "_qs), qPrintable(r.err));
+}
+
+// A damaged database stops the start with status 1 and its words on stderr; with a display the
+// window opens to tell it as well (offscreen nothing is shown).
+void tst_HostStartup::failedStartIsShownWithADisplay() {
+    const QString damaged = m_dir.filePath(u"damaged.sqlite"_qs);
+    {
+        QFile f(damaged);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QStringList args{u"--db"_qs, damaged, u"--exit-after-start"_qs};
+    const Run offscreen = host(args);
+    QCOMPARE(offscreen.exitCode, 1);
+    QVERIFY2(offscreen.err.contains(u"kestrane-host: "_qs), qPrintable(offscreen.err));
+    QVERIFY(!offscreen.out.contains(u"notice: "_qs));
+
+    const QString xvfbRun = QStandardPaths::findExecutable(u"xvfb-run"_qs);
+    if (xvfbRun.isEmpty())
+        QSKIP("xvfb-run is not installed: the display half needs a virtual display");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(u"QT_QPA_PLATFORM"_qs);
+    env.insert(u"HOME"_qs, m_dir.path());
+    p.setProcessEnvironment(env);
+    p.start(xvfbRun, QStringList{u"-a"_qs, m_exe} + args);
+    QVERIFY(p.waitForFinished(120000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(out.contains(u"notice: "_qs),
+             qPrintable(out + QString::fromUtf8(p.readAllStandardError())));
 }
 
 void tst_HostStartup::windowMessages() {

@@ -6,10 +6,14 @@
 #include "data/DataPacket.h"
 #include "data/VarToRecordset.h"
 #include "host/DemoDataGenerator.h"
+#include "host/PostgresBackend.h"
 #include "host/SqlCoorDisp.h"
+#include "host/SqlError.h"
 #include "host/SqliteBackend.h"
+#include "kestrane/IStatementProgress.h"
 #include "query/QueryStatementBuilder.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -50,6 +54,8 @@ private Q_SLOTS:
     void refusedCalls();
     void referenceCounting();
     void traceHasBothTexts();
+    void longStatementCanBeStopped_data();
+    void longStatementCanBeStopped();
 
 private:
     QVariant call(int32_t id, QVariantList& args) { return m_host->Invoke(id, args); }
@@ -326,6 +332,52 @@ void tst_SqlCoorDisp::traceHasBothTexts() {
     QVERIFY(text.contains(u"select * from nowhere"_qs));
     QVERIFY_THROWS_EXCEPTION(kestrane::Error,
                              m_host->setTraceFile(m_dir.filePath(u"no/such/dir/t"_qs)));
+}
+
+// The host offers the interface's progress extension: while a statement runs the progress
+// function is called about every interval, and a false answer stops the statement with the
+// database's words for it; an empty function ends the calls.
+void tst_SqlCoorDisp::longStatementCanBeStopped_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("stopped");
+    QTest::newRow("SQLite") << u"SQLite"_qs
+                            << u"with recursive n(i) as (select 1 union all select i + 1 from n "
+                               "where i < 500000000) select count(*) from n"_qs
+                            << u"interrupted"_qs;
+    QTest::newRow("PostgreSQL") << u"PostgreSQL"_qs << u"select pg_sleep(30)"_qs
+                                << u"canceling statement due to user request"_qs;
+}
+
+void tst_SqlCoorDisp::longStatementCanBeStopped() {
+    QFETCH(QString, backend);
+    QFETCH(QString, sql);
+    QFETCH(QString, stopped);
+    QVERIFY(dynamic_cast<IStatementProgress*>(static_cast<ICoorDisp*>(m_host.host)));
+    std::unique_ptr<SqlBackend> db;
+    if (backend == u"SQLite") {
+        db = std::make_unique<SqliteBackend>(m_path);
+    } else {
+        const QString pg = qEnvironmentVariable("KESTRANE_PG");
+        if (pg.isEmpty())
+            QSKIP("KESTRANE_PG is not set: start a server with host/scripts/pg-test-server.sh");
+        db = std::make_unique<PostgresBackend>(pg);
+    }
+    int calls = 0;
+    QElapsedTimer clock;
+    clock.start();
+    db->setStatementProgress([&calls] { return ++calls < 3; }, 50);
+    try {
+        db->query(sql);
+        QFAIL("the statement ran to its end");
+    } catch (const SqlError& e) {
+        QVERIFY2(e.message().contains(stopped), qPrintable(e.message()));
+    }
+    QCOMPARE(calls, 3);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    db->setStatementProgress({}, 50);
+    QCOMPARE(db->query(u"select 1"_qs).rowCount(), 1);
+    QCOMPARE(calls, 3);
 }
 
 QTEST_GUILESS_MAIN(tst_SqlCoorDisp)

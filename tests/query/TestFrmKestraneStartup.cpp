@@ -1,8 +1,8 @@
 // The query screen's start-up against a scripted host that fails one step at a time: each
 // failure shows its own message (or none), ends the start-up where it should, and the screen
 // opens all the same.
+#include "FormParts.h"
 #include "data/DataPacket.h"
-#include "module/ModuleState.h"
 #include "module/ScriptedHost.h"
 #include "query/TFrmKestrane.h"
 #include "ui/modal/ScriptedModalRunner.h"
@@ -31,6 +31,7 @@ enum Failure {
     None,
     ParamLoad,
     OperatorLookup,
+    UnknownOperator,
     PrintDate,
     ServerDate,
     NoQyny,
@@ -54,7 +55,10 @@ void script(ScriptedHost& host, Failure failure) {
         return QVariant(!fail);
     });
     host.answer(DispGetCurrentDateTime, 0, QString("20050315101112"));
-    host.answer(DispGetBasicData, 1, packet({"f_zybm", "f_zymc"}, {{"0001", "张三"}}));
+    host.answer(DispGetBasicData, 1,
+                packet({"f_zybm", "f_zymc"}, failure == UnknownOperator
+                                                 ? QList<QVariantList>{}
+                                                 : QList<QVariantList>{{"0001", "张三"}}));
     host.on(DispGetSysParams, [failure, calls](QVariantList& a) {
         const int n = ++(*calls)[DispGetSysParams];
         if (failure == SysParamsAtEnd && n == 2) {
@@ -95,7 +99,7 @@ class TestFrmKestraneStartup : public QObject {
 private Q_SLOTS:
     void failures_data() {
         QTest::addColumn<Failure>("failure");
-        QTest::addColumn<QString>("message"); // the one error box, empty for none
+        QTest::addColumn<QString>("message"); // the error boxes one per line, empty for none
         QTest::addColumn<bool>("datesSet");   // the pickers took the server's month
         QTest::addColumn<QString>("operatorName");
         QTest::addColumn<QString>("startYearMonth");
@@ -107,6 +111,12 @@ private Q_SLOTS:
         QTest::newRow("parameter load") << ParamLoad << "取得当前年月时出错！" << false << ""
                                         << ""
                                         << "" << 0;
+        QTest::newRow("unknown operator")
+            << UnknownOperator
+            << "无法将空值（Null）转换为文本\n" + TFrmKestrane::textUnknownOperator("0001") << false
+            << ""
+            << ""
+            << "" << 0;
         QTest::newRow("operator lookup") << OperatorLookup << "操作员表不可用" << true << ""
                                          << "200401"
                                          << "20050315" << 2;
@@ -139,23 +149,24 @@ private Q_SLOTS:
         ScriptedHost host;
         script(host, failure);
         QWidget panel;
-        module::ModuleState::instance().setHost(&panel, &host, "0001");
         {
-            TFrmKestrane form(&panel);
+            TFrmKestrane form(&panel, module::HostContext(&host, "0001"));
             QStringList errors;
             for (const ui::MessageRequest& m : runner.messages())
                 errors << m.text;
-            QCOMPARE(errors, message.isEmpty() ? QStringList() : QStringList{message});
-            QCOMPARE(form.FDTPStart->date() == QDate(2005, 3, 1), datesSet);
+            QCOMPARE(errors, message.isEmpty() ? QStringList() : message.split(u'\n'));
+            QCOMPARE(testing::part<QDateEdit>(form, "FDTPStart")->date() == QDate(2005, 3, 1),
+                     datesSet);
             QCOMPARE(form.values().operatorName, operatorName);
             QCOMPARE(form.values().startYearMonth.toString(), startYearMonth);
             QCOMPARE(form.values().printDate, printDate);
-            QCOMPARE(form.ChkTemplate->count(), templates);
-            QCOMPARE(form.ChkTemplate->currentIndex(), templates ? 0 : -1);
+            QCOMPARE(testing::part<QComboBox>(form, "ChkTemplate")->count(), templates);
+            QCOMPARE(testing::part<QComboBox>(form, "ChkTemplate")->currentIndex(),
+                     templates ? 0 : -1);
             QCOMPARE(form.currentView(), 1);
-            QVERIFY(form.FCB->isEnabled()); // the screen still opens and takes commands
+            QVERIFY(testing::part<QComboBox>(form, "FCB")
+                        ->isEnabled()); // the screen still opens and takes commands
         }
-        module::ModuleState::instance().clear();
     }
 };
 

@@ -78,6 +78,9 @@ private Q_SLOTS:
     void chineseOperatorCode();
     void printsAndExports_data();
     void printsAndExports();
+    void refusedArguments_data();
+    void refusedArguments();
+    void helpNamesStatusesAndSharedOptions();
 
 private:
     void addBackendRows(const std::function<void(const QString& backend)>& add);
@@ -442,6 +445,73 @@ void tst_BatchDriver::printsAndExports() {
         tool(u"pdftotext"_qs, {u"-f"_qs, u"1"_qs, u"-l"_qs, u"1"_qs, path, u"-"_qs});
     for (const QString& line : pageOneLines)
         QVERIFY2(text.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+}
+
+// What the arguments ask that cannot be done is an error, never a warning followed by some
+// other query: status 1 for arguments the driver or the screen does not know, status 2 with
+// the screen's own message when the screen refused; no result is printed in either case.
+void tst_BatchDriver::refusedArguments_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("unknown view") << QStringList{u"--view"_qs, u"foo"_qs} << 1
+                                  << u"there is no view foo"_qs;
+    QTest::newRow("unknown field") << QStringList{u"-c"_qs, u"无此字段,等于,01"_qs} << 1
+                                   << u"the condition dialog offers no field 无此字段"_qs;
+    QTest::newRow("unknown operator") << QStringList{u"-c"_qs, u"部门编码,像,01"_qs} << 1
+                                      << u"the condition dialog has no operator 像"_qs;
+    QTest::newRow("unknown filter field") << QStringList{u"-f"_qs, u"无此字段,等于,01"_qs} << 1
+                                          << u"the condition dialog offers no field 无此字段"_qs;
+    QTest::newRow("relation in other words")
+        << QStringList{u"-c"_qs, u"部门编码,等于,01,AND"_qs, u"-c"_qs, u"部门编码,等于,02"_qs} << 1
+        << u"not AND"_qs;
+    QTest::newRow("empty value") << QStringList{u"-c"_qs, u"部门编码,等于,"_qs} << 2
+                                 << u"请输入一个值。"_qs;
+    QTest::newRow("empty second value")
+        << QStringList{u"-c"_qs, u"部门编码,等于,01,并且"_qs, u"-c"_qs, u"部门名称,等于,"_qs} << 2
+        << u"请输入一个值。"_qs;
+    QTest::newRow("empty filter value")
+        << QStringList{u"-f"_qs, u"部门编码,等于,"_qs} << 2 << u"请输入一个值。"_qs;
+    QTest::newRow("rows not a number")
+        << QStringList{u"--rows"_qs, u"abc"_qs} << 1 << u"--rows needs a whole number"_qs;
+    QTest::newRow("rows below zero")
+        << QStringList{u"--rows"_qs, u"-1"_qs} << 1 << u"--rows needs a whole number"_qs;
+    QTest::newRow("lines not a number")
+        << QStringList{u"--lines"_qs, u"many"_qs} << 1 << u"--lines needs a whole number"_qs;
+    QTest::newRow("dpi out of range")
+        << QStringList{u"--page-image-dpi"_qs, u"5000"_qs} << 1 << u"--page-image-dpi needs"_qs;
+    QTest::newRow("stray argument") << QStringList{u"明细"_qs} << 1 << u"unexpected argument"_qs;
+}
+
+void tst_BatchDriver::refusedArguments() {
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const Run run = kestrane(kSqlite, args);
+    QVERIFY2(run.exitCode == exitCode, qPrintable(run.err));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(run.rows(), -1);
+}
+
+// --help says what the exit statuses mean, and the database options carry the same names in
+// the batch driver and in the substitute host.
+void tst_BatchDriver::helpNamesStatusesAndSharedOptions() {
+    auto help = [](const QString& exe) {
+        QProcess p;
+        p.start(exe, {u"--help"_qs});
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString batchHelp = help(m_exe);
+    const QString hostHelp = help(QFileInfo(m_exe).dir().filePath(u"kestrane-host"_qs));
+    for (const char* status : {"  0  done", "  1  bad arguments", "  2  the screen refused"})
+        QVERIFY2(batchHelp.contains(QLatin1String(status)), status);
+    for (const char* option : {"--db <file>", "--pg <conninfo>", "--kind <kind>",
+                               "--operator <code>", "--today <YYYYMMDD>", "--seed <n>",
+                               "--lines, --size <n>", "--regenerate", "--trace-sql <file>"}) {
+        QVERIFY2(batchHelp.contains(QLatin1String(option)), option);
+        QVERIFY2(hostHelp.contains(QLatin1String(option)), option);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_BatchDriver)

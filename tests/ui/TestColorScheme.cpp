@@ -6,6 +6,8 @@
 #include "ui/ComponentKind.h"
 #include "ui/RemoveCaptionBar.h"
 #include "ui/TColor.h"
+#include "ui/modal/MessageBox.h"
+#include "ui/modal/ScriptedModalRunner.h"
 #include "ui/widgets/TFlatButton.h"
 #include "ui/widgets/TLabel.h"
 
@@ -58,9 +60,15 @@ public:
 class TestColorScheme : public QObject {
     Q_OBJECT
     ColorIni ini;
+    ScriptedModalRunner runner;
+    ScopedModalRunner scope{runner};
 
 private Q_SLOTS:
-    void cleanup() { ColorIni::remove(); }
+    void cleanup() {
+        ColorIni::remove();
+        ForgetReportedColorSettings();
+        runner.clear();
+    }
 
     void defaultsWithoutFile() {
         const ColorSettings s = ReadColorSettings();
@@ -71,22 +79,39 @@ private Q_SLOTS:
         QCOMPARE(s.menu, 65535);
     }
 
-    void notANumberRaises_data() {
+    // A value that is not a whole number counts as its default, and the scheme still applies
+    // the other settings; one warning names the file, the section, the key and the value,
+    // however often the value is read.
+    void notANumberFallsBackToItsDefault_data() {
         QTest::addColumn<QString>("entry");
-        QTest::newRow("back") << "backcolor=blue";
-        QTest::newRow("style") << "colorstyle=";
-        QTest::newRow("menu beyond 32 bits") << "menucolor=99999999999";
+        QTest::addColumn<int>("back");
+        QTest::addColumn<int>("style");
+        QTest::newRow("back") << "backcolor=blue" << 15528176 << 1;
+        QTest::newRow("style") << "colorstyle=" << 1001 << 1;
+        QTest::newRow("menu beyond 32 bits") << "menucolor=99999999999" << 1001 << 1;
     }
-    void notANumberRaises() {
+    void notANumberFallsBackToItsDefault() {
         QFETCH(QString, entry);
-        ini.write({entry});
-        QVERIFY_THROWS_EXCEPTION(Error, ReadColorSettings());
-        QVERIFY_THROWS_EXCEPTION(Error, ApplyColorScheme(nullptr));
+        QFETCH(int, back);
+        QFETCH(int, style);
+        QStringList entries{"backcolor=1001"};
+        entries << entry;
+        ini.write(entries);
+        const ColorSettings settings = ReadColorSettings();
+        QCOMPARE(settings.back, back);
+        QCOMPARE(settings.style, style);
         QWidget form;
         auto* label = new TLabel("x", &form);
         label->setColor(Y);
-        QVERIFY_THROWS_EXCEPTION(Error, ApplyColorScheme(&form));
-        QCOMPARE(label->color(), Y); // nothing recoloured
+        ApplyColorScheme(&form);
+        QCOMPARE(label->color(), back); // recoloured with what could be read
+        QCOMPARE(runner.messages().size(), 1);
+        const MessageRequest& warning = runner.messages()[0];
+        QCOMPARE(warning.flags & kMbIconMask, int(MbIconWarning));
+        const QString key = entry.section(u'=', 0, 0);
+        for (const QString& part : {IniFilePath(kUserIniFile, QString()), QString("[ColorOption]"),
+                                    key, QString("“%1”").arg(entry.section(u'=', 1))})
+            QVERIFY2(warning.text.contains(part), qPrintable(warning.text));
     }
 
     void styleZeroLeavesDesign() {

@@ -159,10 +159,17 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             driver.query(options);
-            if (driver.errors().isEmpty() && !options.filter.isEmpty())
+            const auto refused = [&driver] {
+                return !driver.errors().isEmpty() || !driver.usageErrors().isEmpty();
+            };
+            if (!refused() && !options.filter.isEmpty())
                 driver.filter(options.filter);
             QTableView* grid = driver.grid();
-            if (!driver.errors().isEmpty()) {
+            if (!driver.usageErrors().isEmpty()) {
+                for (const QString& message : driver.usageErrors())
+                    err << "kestrane: " << message << "\n";
+                status = 1;
+            } else if (!driver.errors().isEmpty()) {
                 for (const QString& message : driver.errors())
                     err << "kestrane: " << message << "\n";
                 status = 2;

@@ -1,9 +1,11 @@
 #include "BatchOptions.h"
 
+#include "host/DatabaseOptions.h"
 #include "query/QueryStatementBuilder.h"
 
 #include <QCommandLineParser>
 #include <cstdio>
+#include <limits>
 
 namespace kestrane::batch {
 
@@ -18,19 +20,43 @@ bool parseDate(const QString& text, QDate& date) {
     return date.isValid();
 }
 
-// "label,operator,value[,relation]"; the value may itself hold commas when a relation is not
-// given, so the relation is recognised by its word.
-bool parseCondition(const QString& text, ConditionInput& row) {
+const QString kAnd = QStringLiteral("并且");
+const QString kOr = QStringLiteral("或者");
+
+// "label,operator,value[,relation]"; the value may itself hold commas (a list of values), so
+// the relation is recognised by its word. A last piece that reads like a relation in other
+// words ("AND", "or") is refused rather than taken into the value.
+bool parseCondition(const QString& text, ConditionInput& row, QString& error) {
+    error = QStringLiteral("a condition row is \"label,operator,value[,relation]\": ") + text;
     QStringList parts = text.split(u',');
     if (parts.size() < 3)
         return false;
     row.label = parts.takeFirst().trimmed();
     row.op = parts.takeFirst().trimmed();
-    if (parts.size() > 1 &&
-        (parts.last() == QStringLiteral("并且") || parts.last() == QStringLiteral("或者")))
-        row.relation = parts.takeLast();
+    if (parts.size() > 1) {
+        const QString last = parts.last().trimmed();
+        if (last == kAnd || last == kOr) {
+            row.relation = last;
+            parts.removeLast();
+        } else if (!last.compare(u"and", Qt::CaseInsensitive) ||
+                   !last.compare(u"or", Qt::CaseInsensitive)) {
+            error = QStringLiteral("the relation of a condition row is %1 or %2, not %3: %4")
+                        .arg(kAnd, kOr, last, text);
+            return false;
+        }
+    }
     row.value = parts.join(u',');
     return !row.label.isEmpty() && !row.op.isEmpty();
+}
+
+// A whole number from `low` to `high`, digits only.
+bool parseNumber(const QString& text, int low, int high, int& value) {
+    bool ok = false;
+    const int number = text.toInt(&ok);
+    if (!ok || text.startsWith(u'+') || number < low || number > high)
+        return false;
+    value = number;
+    return true;
 }
 
 } // namespace
@@ -41,8 +67,14 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         "Runs the reconciled-receipt query screen without a display: picks a view and dates,\n"
         "answers the condition dialog, runs the query on the substitute host's database,\n"
         "optionally filters, and prints the row count, the footer sums and the first rows.\n"
-        "Exits with status 2 and the message text when the screen showed an error or the\n"
-        "condition dialog refused a row."));
+        "\n"
+        "Exit status:\n"
+        "  0  done;\n"
+        "  1  bad arguments (an unknown option, view, condition field, operator or relation,\n"
+        "     a date or number that cannot be read), or a print step that did nothing;\n"
+        "  2  the screen refused: it showed an error box, or the condition dialog refused\n"
+        "     a row (an empty value, a value that does not suit the field); the screen's\n"
+        "     message is printed and nothing is queried or filtered."));
     parser.addHelpOption();
     QStringList viewNames;
     for (int v = 0; v < kQueryViewCount; ++v)
@@ -61,21 +93,7 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         {"f", "filter"}, "A filter row in the same form, applied to the result on the client side.",
         "row");
     const QCommandLineOption rows("rows", "Number of result rows to print (default 10).", "n");
-    const QCommandLineOption db("db", "SQLite database file (default: the per-user demo database).",
-                                "file");
-    const QCommandLineOption pg("pg", "Run on PostgreSQL with this libpq connection string.",
-                                "conninfo");
-    const QCommandLineOption kind(
-        "kind", "Database kind reported to the module: SQLSERVER or DB2 (default SQLSERVER).",
-        "kind");
-    const QCommandLineOption op("operator", "Operator code (default 0001).", "code");
-    const QCommandLineOption today(
-        "today", "Fixed server date YYYYMMDD (default: the system clock).", "date");
-    const QCommandLineOption lines(
-        "lines", "Receipt lines of a newly generated demo database (default 30000).", "n");
-    const QCommandLineOption trace(
-        "trace-sql", "Append every statement the host receives, and its adapted form, to FILE.",
-        "file");
+    const host::DatabaseOptions database;
     const QCommandLineOption screenshot(
         "screenshot", "Save a picture of the screen after the query (and filter) as a PNG file.",
         "file");
@@ -101,11 +119,10 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         "file");
     const QCommandLineOption pageImageDpi(
         "page-image-dpi", "Resolution of --page-image in dots per inch (default 96).", "dpi");
-    parser.addOptions(
-        {view,       from,       to,        condition,    filter,         rows,
-         db,         pg,         kind,      op,           today,          lines,
-         trace,      screenshot, mode,      templateName, showConditions, previewPages,
-         exportFile, printer,    pageImage, pageImageDpi});
+    parser.addOptions({view, from, to, condition, filter, rows});
+    database.addTo(parser);
+    parser.addOptions({screenshot, mode, templateName, showConditions, previewPages, exportFile,
+                       printer, pageImage, pageImageDpi});
     if (!parser.parse(arguments)) {
         error = parser.errorText();
         return false;
@@ -114,8 +131,17 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
         std::fputs(qPrintable(parser.helpText()), stdout);
         std::exit(0);
     }
+    if (!parser.positionalArguments().isEmpty()) {
+        error = QStringLiteral("unexpected argument: ") + parser.positionalArguments().first();
+        return false;
+    }
     if (parser.isSet(view))
         options.view = parser.value(view);
+    if (!viewNames.contains(options.view)) {
+        error = QStringLiteral("there is no view %1; the views are %2")
+                    .arg(options.view, viewNames.join(u", "));
+        return false;
+    }
     if (parser.isSet(from) && !parseDate(parser.value(from), options.from)) {
         error = QStringLiteral("--from wants a date YYYYMMDD");
         return false;
@@ -128,34 +154,18 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
          {std::pair{&condition, &options.conditions}, std::pair{&filter, &options.filter}}) {
         for (const QString& text : parser.values(*option)) {
             ConditionInput row;
-            if (!parseCondition(text, row)) {
-                error = QStringLiteral("a condition row is \"label,operator,value[,relation]\": ") +
-                        text;
+            if (!parseCondition(text, row, error))
                 return false;
-            }
             list->append(row);
         }
     }
-    if (parser.isSet(rows))
-        options.rows = qMax(0, parser.value(rows).toInt());
-    host::HostOptions& h = options.host;
-    h.sqlitePath = parser.value(db);
-    h.pgConnection = parser.value(pg);
-    if (parser.isSet(kind))
-        h.kind = parser.value(kind).toUpper();
-    if (h.kind != QStringLiteral("SQLSERVER") && h.kind != QStringLiteral("DB2")) {
-        error = QStringLiteral("--kind is SQLSERVER or DB2");
+    if (parser.isSet(rows) &&
+        !parseNumber(parser.value(rows), 0, std::numeric_limits<int>::max(), options.rows)) {
+        error = QStringLiteral("--rows needs a whole number of rows, not ") + parser.value(rows);
         return false;
     }
-    if (parser.isSet(op))
-        h.operatorCode = parser.value(op);
-    if (parser.isSet(today) && !parseDate(parser.value(today), h.today)) {
-        error = QStringLiteral("--today wants a date YYYYMMDD");
+    if (!database.read(parser, options.host, error))
         return false;
-    }
-    if (parser.isSet(lines))
-        h.lines = qMax<qint64>(100, parser.value(lines).toLongLong());
-    h.traceFile = parser.value(trace);
     options.screenshot = parser.value(screenshot);
     if (parser.isSet(mode))
         options.printMode = parser.value(mode);
@@ -170,8 +180,12 @@ bool BatchOptions::parse(const QStringList& arguments, BatchOptions& options, QS
     options.exportFile = parser.value(exportFile);
     options.printer = parser.value(printer);
     options.pageImage = parser.value(pageImage);
-    if (parser.isSet(pageImageDpi))
-        options.pageImageDpi = qBound(24, parser.value(pageImageDpi).toInt(), 600);
+    if (parser.isSet(pageImageDpi) &&
+        !parseNumber(parser.value(pageImageDpi), 24, 600, options.pageImageDpi)) {
+        error = QStringLiteral("--page-image-dpi needs a whole number from 24 to 600, not ") +
+                parser.value(pageImageDpi);
+        return false;
+    }
     return true;
 }
 

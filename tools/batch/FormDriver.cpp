@@ -101,10 +101,16 @@ void FormDriver::answerConditionDialog(const QList<ConditionInput>& rows) {
         auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("lvwLogic"));
         for (qsizetype i = 0; i < rows.size(); ++i) {
             const ConditionInput& row = rows[i];
+            QString unknown;
             if (!selectText(dialog.findChild<QComboBox*>("cbxField"), row.label))
-                m_err << "kestrane: the condition dialog offers no field " << row.label << "\n";
-            if (!selectText(dialog.findChild<QComboBox*>("cbxFactor"), row.op))
-                m_err << "kestrane: the condition dialog has no operator " << row.op << "\n";
+                unknown = QStringLiteral("the condition dialog offers no field ") + row.label;
+            else if (!selectText(dialog.findChild<QComboBox*>("cbxFactor"), row.op))
+                unknown = QStringLiteral("the condition dialog has no operator ") + row.op;
+            if (!unknown.isEmpty()) {
+                m_usageErrors << unknown;
+                click(&dialog, "btnExit");
+                return;
+            }
             if (auto* edit = dialog.findChild<QLineEdit*>("editValue"))
                 edit->setText(row.value);
             if (i > 0) {
@@ -138,8 +144,10 @@ void FormDriver::press(const char* buttonName) {
 }
 
 void FormDriver::query(const BatchOptions& options) {
-    if (auto* fcb = m_form->findChild<QComboBox*>("FCB"); !selectText(fcb, options.view))
-        m_err << "kestrane: there is no view " << options.view << "\n";
+    if (auto* fcb = m_form->findChild<QComboBox*>("FCB"); !selectText(fcb, options.view)) {
+        m_usageErrors << QStringLiteral("the screen offers no view ") + options.view;
+        return;
+    }
     if (options.from.isValid())
         m_form->findChild<QDateEdit*>("FDTPStart")->setDate(options.from);
     if (options.to.isValid())

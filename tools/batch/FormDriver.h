@@ -50,6 +50,9 @@ public:
     bool screenshot(const QString& path) const;
     // The error boxes the screen showed, and the condition rows its dialogs refused, in order.
     QStringList errors() const { return m_errors; }
+    // What the arguments asked of the screen that it does not offer (a view, a condition field
+    // or operator); the dialog was left then and nothing was queried or filtered.
+    QStringList usageErrors() const { return m_usageErrors; }
 
 private:
     // Queues a handler for the next condition dialog that enters `rows` and confirms.
@@ -64,6 +67,7 @@ private:
     QWidget* m_panel = nullptr;
     QPointer<QWidget> m_form;
     QStringList m_errors;
+    QStringList m_usageErrors;
     QString m_lastDialogMessage; // the condition dialog's last message window
 };
 
