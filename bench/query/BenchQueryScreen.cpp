@@ -12,6 +12,8 @@
 // The database is generated once (default 1 000 000 lines) and kept for later runs.
 #include "PairedRuns.h"
 #include "data/Dataset.h"
+#include "data/Recordset.h"
+#include "data/RecordsetDataset.h"
 #include "grid/TAdvDBGridEh.h"
 #include "host/DemoDataGenerator.h"
 #include "host/SqlCoorDisp.h"
@@ -77,9 +79,15 @@ Sample sqliteAlone(const QString& path, const QString& sql, qint64& rows) {
     return sample;
 }
 
+// What the query's result holds against what the process grew by while querying.
+struct ResultMemory {
+    double tableMiB = 0;  // the result table's own columns and dictionaries
+    double growthMiB = 0; // peak resident memory during the query, less the memory before it
+};
+
 // The query screen from the query command to the footers shown; the number of rows in `shown`.
 Sample screen(const QString& path, const char* kind, const QDate& start,
-              ui::ScriptedModalRunner& runner, int& shown) {
+              ui::ScriptedModalRunner& runner, int& shown, ResultMemory& memory) {
     auto* service = new host::SqlCoorDisp(std::make_unique<host::SqliteBackend>(path),
                                           QString::fromLatin1(kind), kToday);
     QWidget panel;
@@ -95,14 +103,21 @@ Sample screen(const QString& path, const char* kind, const QDate& start,
         form.FDTPEnd->setDate(kToday);
         QElapsedTimer timer;
         double cpu = 0;
+        long before = 0;
         runner.queueDialog([&](QDialog& dialog) {
+            resetPeakRss();
+            before = procStatusKiB("VmRSS:");
             timer.start(); // the user's time in the dialog is not ours
             cpu = threadCpuSeconds();
             dialog.accept();
         });
         form.btnSearchClick();
         sample = {timer.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
-        shown = form.dgdView->dataSet() ? form.dgdView->dataSet()->recordCount() : 0;
+        memory.growthMiB = (procStatusKiB("VmHWM:") - before) / 1024.0;
+        Dataset* result = form.dgdView->dataSet();
+        shown = result ? result->recordCount() : 0;
+        if (auto* rs = qobject_cast<RecordsetDataset*>(result); rs && rs->recordset())
+            memory.tableMiB = rs->recordset()->table().memoryBytes() / 1048576.0;
     }
     module::ModuleState::instance().clear();
     return sample;
@@ -141,10 +156,14 @@ int main(int argc, char** argv) {
                                     .adapt(query::QueryStatementBuilder::build(request));
         int shown = 0;
         qint64 rows = 0;
+        ResultMemory memory;
         compare(std::string(kind) + " 明细 over 12 months",
-                {"query screen", [&] { return screen(path, kind, start, runner, shown); }},
+                {"query screen", [&] { return screen(path, kind, start, runner, shown, memory); }},
                 {"sqlite alone", [&] { return sqliteAlone(path, adapted, rows); }});
-        std::printf("  %d rows shown, %lld stepped by SQLite alone\n", shown, rows);
+        std::printf("  %d rows shown, %lld stepped by SQLite alone; result table %.1f MiB, peak "
+                    "memory growth during the query %.1f MiB (%.2f x the table)\n",
+                    shown, rows, memory.tableMiB, memory.growthMiB,
+                    memory.growthMiB / memory.tableMiB);
         if (rows != shown)
             return 1;
     }

@@ -78,17 +78,6 @@ void cellText(int row, int column, QString& out) {
     }
 }
 
-// Memory figures of this process from /proc, in kB.
-long procStatus(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
 // The workbook a producer fills: every cell its own range, text or amount, two looks.
 void buildWorkbook(TqelXLSWorkbook& wb, int rows) {
     // The two looks of the cells: 宋体 texts, bold right-aligned Arial numbers, thin frames.
@@ -126,16 +115,16 @@ int once(int rows, const QString& file) {
 
 // One run of ours in this process: what the model holds per cell, and the file.
 void modelFigures(int rows, const QString& file) {
-    const long before = procStatus("VmRSS:");
+    const long before = procStatusKiB("VmRSS:");
     TqelXLSWorkbook wb;
     buildWorkbook(wb, rows);
-    const long model = procStatus("VmRSS:") - before;
+    const long model = procStatusKiB("VmRSS:") - before;
     TqelExcelWriter().Save(wb, file);
     const double cells = double(rows) * kColumns;
     std::printf("model: %ld kB resident for %.0f cells = %.1f bytes per cell; file %lld bytes; "
                 "peak RSS %ld kB\n",
                 model, cells, model * 1024.0 / cells,
-                static_cast<long long>(QFileInfo(file).size()), procStatus("VmHWM:"));
+                static_cast<long long>(QFileInfo(file).size()), procStatusKiB("VmHWM:"));
 }
 
 } // namespace
