@@ -6,6 +6,7 @@
 #include <libpq-fe.h>
 #include <poll.h>
 
+#include <charconv>
 #include <memory>
 
 namespace kestrane::host {
@@ -122,6 +123,13 @@ Result runWatched(PGconn* conn, const QByteArray& text, const std::vector<const 
     return answer;
 }
 
+// A number in the server's text form, read in place (0 when it is not one).
+template <class Number> Number numberOf(const char* text, int length) {
+    Number value{};
+    std::from_chars(text, text + length, value);
+    return value;
+}
+
 } // namespace
 
 PostgresBackend::PostgresBackend(const QString& connection) : m_connection(connection) {
@@ -193,18 +201,19 @@ Table PostgresBackend::query(const QString& sql, const QVariantList& params) {
             if (PQgetisnull(r.get(), row, c))
                 continue;
             const char* v = PQgetvalue(r.get(), row, c);
+            const int length = PQgetlength(r.get(), row, c);
             switch (fields[c].type) {
             case FieldType::Integer:
-                table.setInteger(t, c, QByteArray(v).toLongLong());
+                table.setInteger(t, c, numberOf<int64_t>(v, length));
                 break;
             case FieldType::Float:
-                table.setFloat(t, c, QByteArray(v).toDouble());
+                table.setFloat(t, c, numberOf<double>(v, length));
                 break;
             case FieldType::Boolean:
                 table.setBoolean(t, c, v[0] == 't');
                 break;
             default:
-                table.setText(t, c, QString::fromUtf8(v, PQgetlength(r.get(), row, c)));
+                table.setTextUtf8(t, c, QByteArrayView(v, length));
             }
         }
     }

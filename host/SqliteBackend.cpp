@@ -47,16 +47,23 @@ std::optional<FieldType> typeOfValue(int sqliteType) {
     }
 }
 
-QString textOf(sqlite3_stmt* s, int column) {
+// Stores a text cell straight from SQLite's UTF-8 bytes; NULL leaves the cell null. The
+// value's type is asked only in the rare case that SQLite hands over no bytes.
+void storeText(sqlite3_stmt* s, int column, Table& table, qsizetype row) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    return QString::fromUtf8(p, sqlite3_column_bytes(s, column));
+    if (p)
+        table.setTextUtf8(row, column, QByteArrayView(p, sqlite3_column_bytes(s, column)));
+    else if (sqlite3_column_type(s, column) != SQLITE_NULL) // a zero-length blob
+        table.setTextUtf8(row, column, {});
 }
 
 } // namespace
 
 SqliteBackend::SqliteBackend(const QString& path) : m_path(path) {
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &m_db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The connection is used from one thread only: no per-call mutex.
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -169,6 +176,10 @@ Table SqliteBackend::query(const QString& sql, const QVariantList& params) {
             tableReady = true;
         };
         auto storeCell = [&](qsizetype row, int c) -> bool {
+            if (isTextType(table.columnType(c))) {
+                storeText(stmt.get(), c, table, row);
+                return true;
+            }
             const int t = sqlite3_column_type(stmt.get(), c);
             if (t == SQLITE_NULL)
                 return true;
@@ -188,7 +199,6 @@ Table SqliteBackend::query(const QString& sql, const QVariantList& params) {
                 table.setFloat(row, c, sqlite3_column_double(stmt.get(), c));
                 return true;
             default:
-                table.setText(row, c, textOf(stmt.get(), c));
                 return true;
             }
         };

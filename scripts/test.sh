@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need, builds everything and runs the whole suite.
+# The benchmarks are built too: the suite runs each once on a tiny size (label "bench").
 # A throw-away PostgreSQL server (Unix socket only) serves the tests that run the DB2
 # statements on a real server; it is stopped again at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" --tests
-"$root/scripts/build.sh" -DKESTRANE_TESTS=ON
+"$root/scripts/build.sh" -DKESTRANE_TESTS=ON -DKESTRANE_BENCH=ON
 build=${KESTRANE_BUILD_DIR:-$root/build}
 export FONTCONFIG_FILE="$root/config/fonts.conf"
 

@@ -20,14 +20,16 @@
 //   4. sums of four amounts over the filtered rows (filter + four sums / SELECT SUM(...) WHERE);
 // and memory: bytes held by our recordset (its columns and row view; also the RSS growth)
 // against sqlite3_memory_used() growth for the table.
-// Each figure is the best of several runs; the ratio is ours / SQLite (below 1: ours faster).
+// Ours and SQLite alternate, at least five runs each: min / median / max and the ratio of the
+// medians, ours / SQLite (below 1: ours faster).
+#include "PairedRuns.h"
 #include "data/DataPacket.h"
 #include "data/Recordset.h"
 
 #include <QByteArray>
 #include <QString>
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -37,6 +39,7 @@
 #include <vector>
 
 using namespace kestrane;
+using namespace kestrane::bench;
 
 namespace {
 
@@ -147,17 +150,6 @@ Rows generate(std::size_t n) {
     return rows;
 }
 
-double seconds(const std::function<void()>& f, int reps) {
-    double best = 1e100;
-    for (int i = 0; i < reps; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        f();
-        const auto t1 = std::chrono::steady_clock::now();
-        best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-    }
-    return best;
-}
-
 long rssBytes() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
@@ -257,16 +249,16 @@ const QString kFilter = QStringLiteral("( f_Bmmc LIKE '%总店%' ) And ( f_Gjje 
 const char* const kSqlWhere = " WHERE ( f_Bmmc LIKE '%总店%' ) And ( f_Gjje > 100 ) OR ( f_Gdrq "
                               "Between '20050101' And '20050131' )";
 
-void line(const char* what, double ours, double theirs, const char* unit = "ms") {
-    const double scale = std::string(unit) == "ms" ? 1000.0 : 1.0 / (1024 * 1024);
-    std::printf("  %-44s ours %10.1f %s   sqlite %10.1f %s   ratio %.3f\n", what, ours * scale,
-                unit, theirs * scale, unit, ours / theirs);
+// Ours against SQLite on one step, alternating; `title` names the step.
+void pair(std::size_t n, const char* title, const std::function<void()>& ours,
+          const std::function<void()>& sqlite) {
+    compare(std::to_string(n) + " rows: " + title, {"ours", [&] { return measure(ours); }},
+            {"sqlite", [&] { return measure(sqlite); }});
 }
 
 void run(std::size_t n) {
     std::printf("\n%zu rows x 20 columns\n", n);
     const Rows rows = generate(n);
-    const int reps = n > 200000 ? 3 : 5;
 
     // Memory first, on fresh structures.
     const long rss0 = rssBytes();
@@ -278,27 +270,29 @@ void run(std::size_t n) {
     const int64_t sqliteBytes = sqlite3_memory_used() - sq0;
 
     std::shared_ptr<Recordset> scratch;
-    const double tBuild = seconds([&] { scratch = buildOurs(rows); }, reps);
+    pair(
+        n, "build from rows", [&] { scratch = buildOurs(rows); },
+        [&] { sqlite3_close(buildSqlite(rows)); });
     scratch.reset();
-    const double sBuild = seconds([&] { sqlite3_close(buildSqlite(rows)); }, reps);
 
     QByteArray packet;
-    const double tEncode = seconds([&] { packet = encodePacket(rs->table()); }, reps);
     sqlite3_int64 dbSize = 0;
     unsigned char* image = nullptr;
-    const double sEncode = seconds(
+    pair(
+        n, "encode packet / sqlite3_serialize", [&] { packet = encodePacket(rs->table()); },
         [&] {
             sqlite3_free(image);
             image = sqlite3_serialize(db, "main", &dbSize, 0);
-        },
-        reps);
+        });
     Table decoded;
-    const double tDecode = seconds([&] { decoded = decodePacket(QByteArrayView(packet)); }, reps);
-    if (decoded.rowCount() != qsizetype(n))
-        std::abort();
-    decoded = Table();
     int64_t sqliteCount = 0;
-    const double sDecode = seconds(
+    pair(
+        n, "decode packet / deserialize + count(*)",
+        [&] {
+            decoded = decodePacket(QByteArrayView(packet));
+            if (decoded.rowCount() != qsizetype(n))
+                std::abort();
+        },
         [&] {
             sqlite3* db2 = nullptr;
             sqlite3_open(":memory:", &db2);
@@ -311,33 +305,32 @@ void run(std::size_t n) {
                 db2, "deserialize");
             sqliteCount = queryInt(db2, "SELECT count(*) FROM t");
             sqlite3_close(db2);
-        },
-        reps);
+        });
+    decoded = Table();
     sqlite3_free(image);
     if (sqliteCount != int64_t(n))
         std::abort();
 
     int ourCount = 0;
-    const double tFilter = seconds(
+    int64_t theirCount = 0;
+    const std::string countSql = std::string("SELECT count(*) FROM t") + kSqlWhere;
+    pair(
+        n, "filter, count rows",
         [&] {
             rs->setFilter(QString());
             rs->setFilter(kFilter);
             ourCount = rs->recordCount();
         },
-        reps);
-    int64_t theirCount = 0;
-    const std::string countSql = std::string("SELECT count(*) FROM t") + kSqlWhere;
-    const double sFilter = seconds([&] { theirCount = queryInt(db, countSql.c_str()); }, reps);
+        [&] { theirCount = queryInt(db, countSql.c_str()); });
     rs->setFilter(QString());
 
-    const double tSort = seconds(
+    int64_t stepped = 0;
+    pair(
+        n, "sort f_Csmc ASC, f_Gjje DESC",
         [&] {
             rs->setSort(QString());
             rs->setSort("f_Csmc ASC,f_Gjje DESC");
         },
-        reps);
-    int64_t stepped = 0;
-    const double sSort = seconds(
         [&] {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, "SELECT rowid FROM t ORDER BY f_Csmc ASC, f_Gjje DESC", -1, &st,
@@ -346,14 +339,17 @@ void run(std::size_t n) {
             while (sqlite3_step(st) == SQLITE_ROW)
                 ++stepped;
             sqlite3_finalize(st);
-        },
-        reps);
+        });
     rs->setSort(QString());
     if (stepped != int64_t(n))
         std::abort();
 
     double ourSums[4] = {};
-    const double tSums = seconds(
+    double theirSums[4] = {};
+    const std::string sumSql =
+        std::string("SELECT SUM(f_Gjje), SUM(f_Ygsl), SUM(f_Ygws), SUM(f_Ygje) FROM t") + kSqlWhere;
+    pair(
+        n, "filter + sums of 4 amounts",
         [&] {
             rs->setFilter(QString());
             rs->setFilter(kFilter);
@@ -374,11 +370,6 @@ void run(std::size_t n) {
                 ourSums[a] = s + comp;
             }
         },
-        reps);
-    double theirSums[4] = {};
-    const std::string sumSql =
-        std::string("SELECT SUM(f_Gjje), SUM(f_Ygsl), SUM(f_Ygws), SUM(f_Ygje) FROM t") + kSqlWhere;
-    const double sSums = seconds(
         [&] {
             sqlite3_stmt* st = nullptr;
             sqlite3_prepare_v2(db, sumSql.c_str(), -1, &st, nullptr);
@@ -386,22 +377,17 @@ void run(std::size_t n) {
             for (int a = 0; a < 4; ++a)
                 theirSums[a] = sqlite3_column_double(st, a);
             sqlite3_finalize(st);
-        },
-        reps);
+        });
 
-    line("1. build recordset from rows", tBuild, sBuild);
-    line("1. encode packet / sqlite3_serialize", tEncode, sEncode);
-    line("1. decode packet / deserialize + count(*)", tDecode, sDecode);
-    line("2. filter, count rows", tFilter, sFilter);
-    line("3. sort f_Csmc ASC, f_Gjje DESC", tSort, sSort);
-    line("4. filter + sums of 4 amounts", tSums, sSums);
-    line("memory of the table (columns / sqlite heap)", double(ourBytes), double(sqliteBytes),
-         "MiB");
+    std::printf("memory of the table: ours %.1f MiB (columns and row view), sqlite heap %.1f MiB, "
+                "ratio %.3f\n",
+                double(ourBytes) / (1024 * 1024), double(sqliteBytes) / (1024 * 1024),
+                double(ourBytes) / double(sqliteBytes));
     std::printf(
-        "  RSS growth while building ours: %.1f MiB; packet %.1f MiB; sqlite image %.1f MiB\n",
+        "RSS growth while building ours: %.1f MiB; packet %.1f MiB; sqlite image %.1f MiB\n",
         double(rss1 - rss0) / (1024 * 1024), double(packet.size()) / (1024 * 1024),
         double(dbSize) / (1024 * 1024));
-    std::printf("  check: filter count ours %d sqlite %lld; sums ours %.2f %.2f %.2f %.2f sqlite "
+    std::printf("check: filter count ours %d sqlite %lld; sums ours %.2f %.2f %.2f %.2f sqlite "
                 "%.2f %.2f %.2f %.2f\n",
                 ourCount, static_cast<long long>(theirCount), ourSums[0], ourSums[1], ourSums[2],
                 ourSums[3], theirSums[0], theirSums[1], theirSums[2], theirSums[3]);

@@ -5,7 +5,7 @@
 //   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON && cmake --build build-bench
 //   --target bench_filter_exclusion && build-bench/bench/data/bench_filter_exclusion
 // Optional arguments: row count (default 500000), distinct supplier names (default 40000),
-// runs (default 7).
+// runs (default 7, at least 5).
 //
 // The result has a supplier name column f_Csmc drawn from the given number of names, one name
 // in four containing "食品", so that with the default sizes 10 000 distinct names match. Two
@@ -15,15 +15,14 @@
 //              as a filter, the distinct names of the rows it lets through collected, and the
 //              composed filter "( f_Csmc<>'temp@temp@temp' )" followed by
 //              " and (f_Csmc NOT IN (...))" applied.
-// It prints min / median / max of the runs for each, and the ratio of the medians.
+// The two run alternately; min / median / max of each and the ratio of the medians are printed.
+#include "PairedRuns.h"
 #include "data/DistinctTexts.h"
 #include "data/FilterExpression.h"
 #include "data/Recordset.h"
 #include "data/RecordsetDataset.h"
 
 #include <QString>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -65,22 +64,6 @@ Result generate(int rows, int names) {
     return out;
 }
 
-struct Timing {
-    double min = 0, median = 0, max = 0; // milliseconds
-};
-
-Timing time(const std::function<void()>& run, int runs) {
-    std::vector<double> ms;
-    for (int i = 0; i < runs; ++i) {
-        const auto t0 = std::chrono::steady_clock::now();
-        run();
-        const auto t1 = std::chrono::steady_clock::now();
-        ms.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2], ms.back()};
-}
-
 void applyFilter(Dataset& ds, const QString& text) {
     ds.setFiltered(false);
     ds.setFilterText(text);
@@ -105,37 +88,30 @@ int main(int argc, char** argv) {
     ds.setRecordset(data.recordset);
 
     int baselineCount = 0;
-    const Timing baseline = time(
-        [&] {
-            applyFilter(ds, QStringLiteral("( f_Csmc LIKE '%食品%' )"));
-            baselineCount = ds.recordCount();
-        },
-        runs);
-    check(baselineCount == data.rowsWithPattern, "baseline row count");
-
     int excludedNames = 0, exclusionCount = 0;
-    const Timing exclusion = time(
-        [&] {
-            applyFilter(ds, QStringLiteral("f_Csmc LIKE '%食品%'"));
-            const QStringList values = distinctFieldTexts(ds, u"f_Csmc");
-            excludedNames = int(values.size());
-            applyFilter(ds, QStringLiteral("( f_Csmc<>'temp@temp@temp' ) and (") +
-                                FilterExpression::notInText(QStringLiteral("f_Csmc"), values) +
-                                u')');
-            exclusionCount = ds.recordCount();
-        },
-        runs);
+    const bench::Side baseline{"baseline: LIKE '%食品%'", [&] {
+                                   return bench::measure([&] {
+                                       applyFilter(ds, QStringLiteral("( f_Csmc LIKE '%食品%' )"));
+                                       baselineCount = ds.recordCount();
+                                   });
+                               }};
+    const bench::Side exclusion{
+        "exclusion: NOT LIKE as NOT IN list", [&] {
+            return bench::measure([&] {
+                applyFilter(ds, QStringLiteral("f_Csmc LIKE '%食品%'"));
+                const QStringList values = distinctFieldTexts(ds, u"f_Csmc");
+                excludedNames = int(values.size());
+                applyFilter(ds, QStringLiteral("( f_Csmc<>'temp@temp@temp' ) and (") +
+                                    FilterExpression::notInText(QStringLiteral("f_Csmc"), values) +
+                                    u')');
+                exclusionCount = ds.recordCount();
+            });
+        }};
+    std::printf("%d rows, %d distinct names\n", rows, names);
+    bench::compare("部分不等于 against 部分等于", exclusion, baseline, runs);
+    check(baselineCount == data.rowsWithPattern, "baseline row count");
     check(exclusionCount == data.rowsWithoutPattern, "exclusion row count");
-
-    std::printf("%d rows, %d distinct names, %d of them excluded; %d runs each\n", rows, names,
-                excludedNames, runs);
-    auto line = [](const char* what, const Timing& t, int count) {
-        std::printf("  %-36s min %8.1f ms  median %8.1f ms  max %8.1f ms  (%d rows left)\n", what,
-                    t.min, t.median, t.max, count);
-    };
-    line("baseline: LIKE '%食品%'", baseline, baselineCount);
-    line("exclusion: NOT LIKE as NOT IN list", exclusion, exclusionCount);
-    std::printf("  ratio of medians (exclusion / baseline): %.2f\n",
-                exclusion.median / baseline.median);
+    std::printf("%d names excluded; rows left: exclusion %d, baseline %d\n", excludedNames,
+                exclusionCount, baselineCount);
     return 0;
 }

@@ -7,15 +7,16 @@
 // filter that keeps nothing: unpacking and handing over every object of every page), the
 // workbook export (driver, filter and writer), the writer alone storing the same workbook
 // again, and the delimited-text export (which also lays out every text to capture its lines).
-// Printed: pages, minimum, median and maximum of the wall-clock seconds and of the thread's
-// processor seconds of each, pages per second at the median, the export's time against the
-// writer's (medians), and the peak resident memory after preparing and at the end. On a
+// Printed: pages, minimum, median and maximum of the wall-clock seconds and the median of the
+// thread's processor seconds of each, the ratios of the medians (the workbook export against
+// the writer alone and against the driver, the text export against the driver), and the peak
+// resident memory after preparing and at the end. On a
 // machine shared with other work the processor time is the figure to compare.
 //
 //   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build-bench --target bench_export
 //   build-bench/bench/export/bench_export [rows]
-#include "BenchMeasures.h"
+#include "PairedRuns.h"
 #include "data/MemTable.h"
 #include "export/csv/TRMCSVExport.h"
 #include "export/xls/TqelExcelWriter.h"
@@ -139,16 +140,7 @@ void buildGridTemplate(TRMReport& report) {
     }
 }
 
-struct Figures {
-    QList<double> seconds; // wall clock
-    QList<double> cpu;     // the thread's processor time
-    void sort() {
-        std::sort(seconds.begin(), seconds.end());
-        std::sort(cpu.begin(), cpu.end());
-    }
-    double median() const { return seconds[seconds.size() / 2]; }
-    double cpuMedian() const { return cpu[cpu.size() / 2]; }
-};
+using Figures = std::vector<Sample>;
 
 // A filter that keeps nothing: what the driver costs by itself.
 class NullFilter : public TRMExportFilter {
@@ -173,30 +165,17 @@ protected:
         timer.start();
         const double cpu = threadCpuSeconds();
         xls::TqelExcelWriter().Write(workbook, again);
-        writerAlone->cpu.append(threadCpuSeconds() - cpu);
-        writerAlone->seconds.append(timer.nsecsElapsed() / 1e9);
+        writerAlone->push_back({timer.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu});
     }
 };
 
 // Wall-clock and processor seconds of one run.
-template <class Run> std::pair<double, double> timed(Run run) {
-    QElapsedTimer timer;
-    timer.start();
-    const double cpu = threadCpuSeconds();
-    if (!run())
+template <class Run> Sample timed(Run run) {
+    bool ok = false;
+    const Sample sample = measure([&] { ok = run(); });
+    if (!ok)
         qFatal("export failed");
-    return {timer.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
-}
-
-void printLine(const char* what, const char* clock, int pages, const QList<double>& s) {
-    const double median = s[s.size() / 2];
-    std::printf("%-18s %-4s %5d pages  min %7.3f s  median %7.3f s  max %7.3f s  %7.0f pages/s\n",
-                what, clock, pages, s.first(), median, s.last(), pages / median);
-}
-
-void print(const char* what, int pages, const Figures& f) {
-    printLine(what, "wall", pages, f.seconds);
-    printLine(what, "cpu", pages, f.cpu);
+    return sample;
 }
 
 } // namespace
@@ -240,28 +219,22 @@ int main(int argc, char** argv) {
     xlsFilter.writerAlone = &writer;
     TRMCSVExport csvFilter;
     csvFilter.ShowDialog = false;
-    for (int run = 0; run < kRuns; ++run) {
-        const auto d = timed([&] { return report->ExportTo(&nullFilter, dir.filePath("null")); });
-        driver.seconds.append(d.first);
-        driver.cpu.append(d.second);
+    for (int run = 0; run < std::max(kRuns, repetitions()); ++run) {
+        driver.push_back(
+            timed([&] { return report->ExportTo(&nullFilter, dir.filePath("null")); }));
         // The export's own time leaves out the second, timed store of its workbook.
-        const auto x = timed([&] { return report->ExportTo(&xlsFilter, dir.filePath("out.xls")); });
-        xls.seconds.append(x.first - writer.seconds.last());
-        xls.cpu.append(x.second - writer.cpu.last());
-        const auto c = timed([&] { return report->ExportTo(&csvFilter, dir.filePath("out.csv")); });
-        csv.seconds.append(c.first);
-        csv.cpu.append(c.second);
+        const Sample x =
+            timed([&] { return report->ExportTo(&xlsFilter, dir.filePath("out.xls")); });
+        xls.push_back({x.wall - writer.back().wall, x.cpu - writer.back().cpu});
+        csv.push_back(timed([&] { return report->ExportTo(&csvFilter, dir.filePath("out.csv")); }));
     }
-    for (Figures* f : {&driver, &xls, &writer, &csv})
-        f->sort();
-    print("driver alone", pages, driver);
-    print("xls export (all)", pages, xls);
-    print("writer alone", pages, writer);
-    print("csv export", pages, csv);
-    std::printf("xls export / writer alone, medians: wall %.2f, cpu %.2f\n",
-                xls.median() / writer.median(), xls.cpuMedian() / writer.cpuMedian());
-    std::printf("xls export less the driver, / writer alone, cpu medians: %.2f\n",
-                (xls.cpuMedian() - driver.cpuMedian()) / writer.cpuMedian());
+    std::printf("%d pages\n", pages);
+    bench::report({"xls export against the writer alone", figuresOf("xls export", xls),
+                   figuresOf("writer alone", writer), int(xls.size())});
+    bench::report({"xls export against the driver alone", figuresOf("xls export", xls),
+                   figuresOf("driver alone", driver), int(xls.size())});
+    bench::report({"csv export against the driver alone", figuresOf("csv export", csv),
+                   figuresOf("driver alone", driver), int(csv.size())});
     std::printf("files: xls %lld bytes, csv %lld bytes; peak RSS %ld MiB\n",
                 QFileInfo(dir.filePath("out.xls")).size(),
                 QFileInfo(dir.filePath("out.csv")).size(), peakRssMiB());

@@ -1,16 +1,16 @@
 // The stock "明细" template prepared over generated detail rows until it has about the asked
-// number of pages (250 and 1 000 by default), then, in the same run:
+// number of pages (250 and 1 000 by default), then, in the same run, alternating:
 //   export  the PDF export as the screen sets it (8-bit pages, JPEG quality 100) into a file;
 //   encode  libjpeg encoding the same page bitmaps alone (each bitmap drawn and reduced to 8
 //           bits outside the timing, then encoded inside it).
-// Printed: pages, wall and thread processor seconds, pages per second, the ratio export /
-// encode, and the peak resident memory before and after each export (the smaller run comes
-// first, so a flat memory shows as the same growth for both sizes).
+// Printed: min / median / max of wall and thread processor seconds, the ratio of the medians
+// export / encode, and the peak resident memory before and after the first export (the
+// smaller run comes first, so a flat memory shows as the same growth for both sizes).
 //
 //   cmake -S . -B build -G Ninja -DKESTRANE_BENCH=ON && cmake --build build --target bench_pdf
 //   build/bench/export/bench_pdf 250 1000 --keep /tmp/pdfs
-#include "BenchMeasures.h"
 #include "DetailRows.h"
+#include "PairedRuns.h"
 #include "export/image/JpegEncoder.h"
 #include "export/image/TRMPixelFormat.h"
 #include "export/pdf/TRMPDFExport.h"
@@ -42,34 +42,21 @@ namespace {
 // Rows of the detail view per page of the stock template, near enough to size a run.
 constexpr int kRowsPerPage = 31;
 
-struct Clock {
-    QElapsedTimer wall;
-    double cpu = threadCpuSeconds();
-    Clock() { wall.start(); }
-    double wallSeconds() const { return wall.nsecsElapsed() / 1e9; }
-    double cpuSeconds() const { return threadCpuSeconds() - cpu; }
-};
-
-void printLine(const char* what, int pages, double wall, double cpu) {
-    std::printf("%-7s %5d pages  wall %7.2f s  cpu %7.2f s  %6.1f pages/s (cpu)\n", what, pages,
-                wall, cpu, pages / cpu);
-}
-
 // Encoding alone: every page drawn as the export draws it, outside the timing; its encoding
 // timed.
-void encodeAlone(const TRMEMFPages& pages, double& wall, double& cpu) {
+Sample encodeAlone(const TRMEMFPages& pages) {
     TRMPageRenderer renderer;
     const QSize size = pagePixels(pages.page(0), 96.0);
-    wall = cpu = 0;
+    Sample sum;
     for (int i = 0; i < pages.Count(); ++i) {
         const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, i);
         const QImage bitmap =
             toPixelFormat(renderPageImage(renderer, pages, i, *page, size), pf8bit);
-        const Clock clock;
-        encodeJpeg(bitmap, JpegSettings{100, false, false});
-        wall += clock.wallSeconds();
-        cpu += clock.cpuSeconds();
+        const Sample one = measure([&] { encodeJpeg(bitmap, JpegSettings{100, false, false}); });
+        sum.wall += one.wall;
+        sum.cpu += one.cpu;
     }
+    return sum;
 }
 
 void benchmarkPages(int pages, const QString& keep) {
@@ -99,22 +86,23 @@ void benchmarkPages(int pages, const QString& keep) {
     TRMPDFExport filter;
     filter.ShowDialog = false;
     const long before = peakRssMiB();
-    const Clock clock;
-    if (!report->ExportTo(&filter, file)) {
-        std::fprintf(stderr, "the export failed\n");
-        return;
-    }
-    const double exportWall = clock.wallSeconds(), exportCpu = clock.cpuSeconds();
-    const long after = peakRssMiB();
-    double encodeWall = 0, encodeCpu = 0;
-    encodeAlone(*report->EMFPages(), encodeWall, encodeCpu);
-
-    printLine("export", count, exportWall, exportCpu);
-    printLine("encode", count, encodeWall, encodeCpu);
-    std::printf("ratio export / encode: wall %.2f, cpu %.2f; file %.1f MiB\n",
-                exportWall / encodeWall, exportCpu / encodeCpu, QFileInfo(file).size() / 1048576.0);
-    std::printf("peak RSS before export %ld MiB, after %ld MiB (growth %ld MiB)\n", before, after,
-                after - before);
+    long after = -1;
+    const Side exporting{"export", [&] {
+                             bool ok = false;
+                             const Sample sample =
+                                 measure([&] { ok = report->ExportTo(&filter, file); });
+                             if (!ok)
+                                 qFatal("the export failed");
+                             if (after < 0)
+                                 after = peakRssMiB();
+                             return sample;
+                         }};
+    const Side encoding{"encode", [&] { return encodeAlone(*report->EMFPages()); }};
+    compare(std::to_string(count) + " pages: PDF export against JPEG encoding alone", exporting,
+            encoding);
+    std::printf("file %.1f MiB; peak RSS before the first export %ld MiB, after %ld MiB (growth "
+                "%ld MiB)\n",
+                QFileInfo(file).size() / 1048576.0, before, after, after - before);
     if (keep.isEmpty())
         QFile::remove(file);
     else

@@ -1,21 +1,25 @@
 // The detail view over twelve months of a large demo database, in both dialects: the time
 // from the query command to the grid showing its footers, next to SQLite alone stepping
-// through the same (adapted) statement in the same process. Our overhead is everything but
-// SQLite's own execution: building the statement, adapting it, moving the rows into the
-// recordset, the grid and its sums.
+// through the same (adapted) statement and reading every column by its type, in the same
+// process, the two alternating. Our overhead is everything but SQLite's own execution:
+// building the statement, adapting it, moving the rows into the recordset, the grid and its
+// sums.
 //
 //   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build-bench --target bench_query
 //   build-bench/bench/query/bench_query [lines] [database file]
 //
 // The database is generated once (default 1 000 000 lines) and kept for later runs.
-#include "BenchMeasures.h"
+#include "PairedRuns.h"
 #include "data/Dataset.h"
+#include "data/Recordset.h"
+#include "data/RecordsetDataset.h"
 #include "grid/TAdvDBGridEh.h"
 #include "host/DemoDataGenerator.h"
 #include "host/SqlCoorDisp.h"
 #include "host/SqlDialectAdapter.h"
 #include "host/SqliteBackend.h"
+#include "module/HostContext.h"
 #include "query/QueryStatementBuilder.h"
 #include "query/TFrmKestrane.h"
 #include "ui/modal/ScriptedModalRunner.h"
@@ -28,40 +32,94 @@
 #include <QFile>
 #include <cstdio>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using namespace kestrane;
-
 using namespace kestrane::bench;
 
 namespace {
 
 const QDate kToday(2025, 3, 20);
 
-// SQLite alone: prepare and step through every row, touching every column.
-double sqliteAlone(const QString& path, const QString& sql, qint64& rows) {
+// SQLite alone: prepare and step through every row, reading every column by its type.
+Sample sqliteAlone(const QString& path, const QString& sql, qint64& rows) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* stmt = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                    nullptr);
     const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        sqlite3_close(db);
-        return -1;
-    }
     rows = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c)
-            (void)sqlite3_column_text(stmt, c);
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Sample sample = measure([&] {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr) !=
+            SQLITE_OK) {
+            std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+            std::exit(1);
+        }
+        const int columns = sqlite3_column_count(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(stmt, c)) {
+                case SQLITE_INTEGER:
+                    (void)sqlite3_column_int64(stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    (void)sqlite3_column_double(stmt, c);
+                    break;
+                case SQLITE_NULL:
+                    break;
+                default:
+                    (void)sqlite3_column_text(stmt, c);
+                    (void)sqlite3_column_bytes(stmt, c);
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(stmt);
+    });
     sqlite3_close(db);
-    return seconds;
+    return sample;
+}
+
+// What the query's result holds against what the process grew by while querying.
+struct ResultMemory {
+    double tableMiB = 0;  // the result table's own columns and dictionaries
+    double growthMiB = 0; // peak resident memory during the query, less the memory before it
+};
+
+// The query screen from the query command to the footers shown; the number of rows in `shown`.
+Sample screen(const QString& path, const char* kind, const QDate& start,
+              ui::ScriptedModalRunner& runner, int& shown, ResultMemory& memory) {
+    auto* service = new host::SqlCoorDisp(std::make_unique<host::SqliteBackend>(path),
+                                          QString::fromLatin1(kind), kToday);
+    QWidget panel;
+    panel.resize(1200, 700);
+    const module::HostContext context(service, QStringLiteral("0001"));
+    service->Release();
+    Sample sample;
+    {
+        query::TFrmKestrane form(&panel, context);
+        form.findChild<QComboBox*>("FCB")->setCurrentIndex(int(query::QueryView::Details));
+        form.FCBChange();
+        form.findChild<QDateEdit*>("FDTPStart")->setDate(start);
+        form.findChild<QDateEdit*>("FDTPEnd")->setDate(kToday);
+        QElapsedTimer timer;
+        double cpu = 0;
+        long before = 0;
+        runner.queueDialog([&](QDialog& dialog) {
+            resetPeakRss();
+            before = procStatusKiB("VmRSS:");
+            timer.start(); // the user's time in the dialog is not ours
+            cpu = threadCpuSeconds();
+            dialog.accept();
+        });
+        form.btnSearchClick();
+        sample = {timer.nsecsElapsed() / 1e9, threadCpuSeconds() - cpu};
+        memory.growthMiB = (procStatusKiB("VmHWM:") - before) / 1024.0;
+        Dataset* result = form.findChild<grid::TAdvDBGridEh*>("dgdView")->dataSet();
+        shown = result ? result->recordCount() : 0;
+        if (auto* rs = qobject_cast<RecordsetDataset*>(result); rs && rs->recordset())
+            memory.tableMiB = rs->recordset()->table().memoryBytes() / 1048576.0;
+    }
+    return sample;
 }
 
 } // namespace
@@ -84,34 +142,7 @@ int main(int argc, char** argv) {
     ui::ScriptedModalRunner runner;
     ui::ScopedModalRunner scope(runner);
 
-    std::printf("%-10s %10s %12s %12s %10s %9s\n", "dialect", "rows", "screen s", "sqlite s",
-                "overhead", "peak MiB");
     for (const char* kind : {"SQLSERVER", "DB2"}) {
-        auto* service = new host::SqlCoorDisp(std::make_unique<host::SqliteBackend>(path),
-                                              QString::fromLatin1(kind), kToday);
-        QWidget panel;
-        panel.resize(1200, 700);
-        const module::HostContext context(service, QStringLiteral("0001"));
-        service->Release();
-        double screenSeconds = 0;
-        int shown = 0;
-        {
-            query::TFrmKestrane form(&panel, context);
-            form.findChild<QComboBox*>("FCB")->setCurrentIndex(int(query::QueryView::Details));
-            form.FCBChange();
-            form.findChild<QDateEdit*>("FDTPStart")->setDate(start);
-            form.findChild<QDateEdit*>("FDTPEnd")->setDate(kToday);
-            QElapsedTimer timer;
-            runner.queueDialog([&timer](QDialog& dialog) {
-                timer.start(); // the user's time in the dialog is not ours
-                dialog.accept();
-            });
-            form.btnSearchClick();
-            screenSeconds = timer.nsecsElapsed() / 1e9;
-            const Dataset* result = form.findChild<grid::TAdvDBGridEh*>("dgdView")->dataSet();
-            shown = result ? result->recordCount() : 0;
-        }
-
         query::QueryStatementRequest request;
         request.view = query::QueryView::Details;
         request.start = start;
@@ -122,13 +153,18 @@ int main(int argc, char** argv) {
         host::SqlDialectAdapter::sourceFromKind(request.dbKind, source);
         const QString adapted = host::SqlDialectAdapter(source, host::SqlBackendKind::Sqlite)
                                     .adapt(query::QueryStatementBuilder::build(request));
+        int shown = 0;
         qint64 rows = 0;
-        const double sqliteSeconds = sqliteAlone(path, adapted, rows);
-        std::printf("%-10s %10d %12.3f %12.3f %9.1f%% %9ld\n", kind, shown, screenSeconds,
-                    sqliteSeconds, 100.0 * (screenSeconds - sqliteSeconds) / sqliteSeconds,
-                    peakRssMiB());
+        ResultMemory memory;
+        compare(std::string(kind) + " 明细 over 12 months",
+                {"query screen", [&] { return screen(path, kind, start, runner, shown, memory); }},
+                {"sqlite alone", [&] { return sqliteAlone(path, adapted, rows); }});
+        std::printf("  %d rows shown, %lld stepped by SQLite alone; result table %.1f MiB, peak "
+                    "memory growth during the query %.1f MiB (%.2f x the table)\n",
+                    shown, rows, memory.tableMiB, memory.growthMiB,
+                    memory.growthMiB / memory.tableMiB);
         if (rows != shown)
-            std::printf("  (SQLite alone counted %lld rows)\n", rows);
+            return 1;
     }
     return 0;
 }

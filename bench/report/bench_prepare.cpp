@@ -1,17 +1,17 @@
 // The stock "明细" template prepared over 20 000 and 100 000 generated result rows of the
-// detail view, five times each, in one run: pages, seconds (minimum, median, maximum) of
-// wall-clock time and of the thread's processor time, pages per second at the medians, and
-// the peak resident memory after each size (the 20 000-row runs come first, so their peak is
-// not the larger one's). On a machine shared with other work the processor time is the
-// figure to compare: it is what one core spends.
+// detail view, in one run: preparation alone and prepare + draw alternating, five times each:
+// pages, seconds (minimum, median, maximum) of wall-clock time and the median of the thread's
+// processor time, the ratio of the medians, and the peak resident memory after each size (the
+// 20 000-row runs come first, so their peak is not the larger one's). On a machine shared with
+// other work the processor time is the figure to compare: it is what one core spends.
 //
 //   cmake -S . -B build-bench -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build-bench --target bench_prepare
 //   build-bench/bench/report/bench_prepare [rows ...]
 //
 // Next to preparation alone, prepare + draw: every prepared page drawn to a 96-dpi image.
-#include "BenchMeasures.h"
 #include "DetailRows.h"
+#include "PairedRuns.h"
 #include "data/MemTable.h"
 #include "query/templates/TRMQueryTemplates.h"
 #include "report/TRMReport.h"
@@ -24,13 +24,10 @@
 #include "report/streams/TRMPreparedReport.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <random>
-#include <sys/resource.h>
 
 using namespace kestrane;
 using namespace kestrane::report;
@@ -38,40 +35,18 @@ using namespace kestrane::bench;
 
 namespace {
 
-constexpr int kRuns = 5;
-
-struct Timing {
-    int pages = 0;
-    QList<double> seconds; // wall clock, sorted
-    QList<double> cpu;     // the thread's processor time, sorted
-};
-
-Timing prepareRuns(TRMReport& report) {
-    Timing t;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpu = threadCpuSeconds();
+Sample prepare(TRMReport& report) {
+    return measure([&] {
         if (!report.PreparePages())
             std::fprintf(stderr, "preparation made no pages\n");
-        t.cpu.append(threadCpuSeconds() - cpu);
-        t.seconds.append(timer.nsecsElapsed() / 1e9);
-        t.pages = report.EMFPages()->Count();
-    }
-    std::sort(t.seconds.begin(), t.seconds.end());
-    std::sort(t.cpu.begin(), t.cpu.end());
-    return t;
+    });
 }
 
 // Prepare + draw: the report prepared, then every prepared page unpacked and drawn to a
-// 96-dpi image by the page renderer, timed like prepareRuns.
-Timing drawPages(TRMReport& report) {
-    Timing t;
+// 96-dpi image by the page renderer.
+Sample prepareAndDraw(TRMReport& report) {
     TRMPageRenderer renderer;
-    for (int run = 0; run < kRuns; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const double cpu = threadCpuSeconds();
+    return measure([&] {
         if (!report.PreparePages())
             std::fprintf(stderr, "preparation made no pages\n");
         const TRMEMFPages& pages = *report.EMFPages();
@@ -79,27 +54,7 @@ Timing drawPages(TRMReport& report) {
             const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(pages, i);
             renderPageImage(renderer, pages, i, *page, 96.0);
         }
-        t.cpu.append(threadCpuSeconds() - cpu);
-        t.seconds.append(timer.nsecsElapsed() / 1e9);
-        t.pages = pages.Count();
-    }
-    std::sort(t.seconds.begin(), t.seconds.end());
-    std::sort(t.cpu.begin(), t.cpu.end());
-    return t;
-}
-
-void printLine(const char* what, const char* clock, int rows, int pages, const QList<double>& s) {
-    const double median = s[s.size() / 2];
-    std::printf("%-12s %-4s %6d rows %5d pages  min %.3f s  median %.3f s  max %.3f s  "
-                "%.0f pages/s\n",
-                what, clock, rows, pages, s.first(), median, s.last(), pages / median);
-}
-
-void print(const char* what, int rows, const Timing& t) {
-    if (t.seconds.isEmpty())
-        return;
-    printLine(what, "wall", rows, t.pages, t.seconds);
-    printLine(what, "cpu", rows, t.pages, t.cpu);
+    });
 }
 
 void benchmarkRows(int rows) {
@@ -120,8 +75,9 @@ void benchmarkRows(int rows) {
     TRMVariables::global().SetVariable(QStringLiteral("cxtj"), QStringLiteral("查询条件：全部"));
     TRMVariables::global().SetVariable(QStringLiteral("cxrq"), QStringLiteral("20250320"));
 
-    print("prepare", rows, prepareRuns(*report));
-    std::printf("%-17s %6d rows peak RSS %ld MiB\n", "after prepare", rows, peakRssMiB());
+    report->PreparePages();
+    std::printf("%-17s %6d rows %d pages, peak RSS %ld MiB\n", "after prepare", rows,
+                report->EMFPages()->Count(), peakRssMiB());
     qint64 streamBytes = 0, packedBytes = 0;
     for (int i = 0; i < report->EMFPages()->Count(); ++i) {
         streamBytes += report->EMFPages()->page(i).streamSize();
@@ -129,7 +85,10 @@ void benchmarkRows(int rows) {
     }
     std::printf("%-17s %6d rows view streams %.1f MiB, held packed in %.1f MiB\n", "pages", rows,
                 streamBytes / 1048576.0, packedBytes / 1048576.0);
-    print("prepare+draw", rows, drawPages(*report));
+    compare(std::to_string(rows) + " rows, " + std::to_string(report->EMFPages()->Count()) +
+                " pages: prepare + draw against prepare",
+            {"prepare + draw", [&] { return prepareAndDraw(*report); }},
+            {"prepare", [&] { return prepare(*report); }});
     std::printf("%-17s %6d rows peak RSS %ld MiB\n", "memory", rows, peakRssMiB());
 }
 

@@ -8,8 +8,8 @@
 //
 //   cmake -S . -B build -G Ninja -DKESTRANE_BENCH=ON
 //   cmake --build build --target bench_preview
-//   QT_QPA_PLATFORM=offscreen build/bench/report/bench_preview [runs]
-#include "BenchMeasures.h"
+//   QT_QPA_PLATFORM=offscreen build/bench/report/bench_preview [runs [small large]]
+#include "PairedRuns.h"
 #include "report/TRMReport.h"
 #include "report/TRMReportPreviewHost.h"
 #include "report/model/TRMEMFPages.h"
@@ -72,15 +72,15 @@ void fillPages(TRMReport& report, int count) {
     }
 }
 
-struct Sample {
+struct PreviewRun {
     double showWall, showCpu, walkWall, walkCpu;
     int heldViews;
     long rssMiB;
 };
 
-Sample runOnce(TRMReport& report) {
+PreviewRun runOnce(TRMReport& report) {
     TRMReportPreviewHost host(report);
-    Sample sample{};
+    PreviewRun sample{};
     QElapsedTimer wall;
     wall.start();
     double cpu = threadCpuSeconds();
@@ -108,21 +108,12 @@ Sample runOnce(TRMReport& report) {
     return sample;
 }
 
-struct Stats {
-    double min, median, max;
-};
-
-Stats stats(QList<double> values) {
-    std::sort(values.begin(), values.end());
-    return {values.first(), values[values.size() / 2], values.last()};
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
-    const int sizes[] = {100, 10000};
+    const int runs = std::max(repetitions(), argc > 1 ? atoi(argv[1]) : 0);
+    const int sizes[] = {argc > 3 ? atoi(argv[2]) : 100, argc > 3 ? atoi(argv[3]) : 10000};
     TRMReport reports[2];
     for (int s = 0; s < 2; ++s) {
         reports[s].ShowProgress = false;
@@ -130,20 +121,21 @@ int main(int argc, char** argv) {
     }
     // One run first, not counted: fonts and the window system are set up on first use.
     runOnce(reports[0]);
-    QList<Sample> samples[2];
+    QList<PreviewRun> samples[2];
     for (int run = 0; run < runs; ++run)
         for (int s = 0; s < 2; ++s) // the sizes alternate
             samples[s].append(runOnce(reports[s]));
 
-    double medianShow[2] = {};
-    double medianShowCpu[2] = {};
+    SideFigures shown[2];
     for (int s = 0; s < 2; ++s) {
         QList<double> showWall, showCpu, walkWall, walkCpu;
+        std::vector<Sample> showSamples;
         int held = 0;
         long rss = 0;
-        for (const Sample& x : samples[s]) {
+        for (const PreviewRun& x : samples[s]) {
             showWall << x.showWall;
             showCpu << x.showCpu;
+            showSamples.push_back({x.showWall, x.showCpu});
             walkWall << x.walkWall;
             walkCpu << x.walkCpu;
             held = std::max(held, x.heldViews);
@@ -151,7 +143,7 @@ int main(int argc, char** argv) {
         }
         const auto print = [&](const char* what, const QList<double>& v, double scale,
                                const char* unit) {
-            const Stats st = stats(v);
+            const Spread st = Spread::of(std::vector<double>(v.begin(), v.end()));
             std::printf("%6d pages  %-22s min %9.3f  median %9.3f  max %9.3f %s\n", sizes[s], what,
                         st.min * scale, st.median * scale, st.max * scale, unit);
         };
@@ -166,10 +158,10 @@ int main(int argc, char** argv) {
         std::printf("%6d pages  unpacked views held at most: %d pages; resident memory after "
                     "the walk: %ld MiB\n",
                     sizes[s], held, rss);
-        medianShow[s] = stats(showWall).median;
-        medianShowCpu[s] = stats(showCpu).median;
+        shown[s] = figuresOf(std::to_string(sizes[s]) + " pages", showSamples);
     }
-    std::printf("ratio of medians, page 1 shown, 10 000 / 100 pages: wall %.2f, cpu %.2f\n",
-                medianShow[1] / medianShow[0], medianShowCpu[1] / medianShowCpu[0]);
+    report({"page 1 shown, " + std::to_string(sizes[1]) + " against " + std::to_string(sizes[0]) +
+                " pages",
+            shown[1], shown[0], runs});
     return 0;
 }

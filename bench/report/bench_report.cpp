@@ -1,7 +1,10 @@
 // Expanding a memo line with three field references and display formats over a million
 // records, next to the plain cost of reading the same three fields and converting them with
-// QString::number in the same run. Both report records per second; the ratio of the two is
-// what the engine adds per record.
+// QString::number in the same run, the two alternating. The ratio of the medians is what the
+// engine adds per record.
+//
+//   build-bench/bench/report/bench_report [records (default 1000000)]
+#include "PairedRuns.h"
 #include "data/MemTable.h"
 #include "report/TRMReport.h"
 #include "report/expressions/DisplayFormat.h"
@@ -9,21 +12,19 @@
 
 #include <QCoreApplication>
 #include <QObject>
-#include <benchmark/benchmark.h>
+#include <cstdio>
 
 using namespace kestrane;
 using namespace kestrane::report;
 
 namespace {
 
-constexpr int kRecords = 1'000'000;
-
 struct Fixture {
     QObject form;
     MemTable* cdsPrint;
     TRMDBDataSet* adapter;
     TRMReport* report;
-    Fixture() {
+    explicit Fixture(int records) {
         form.setObjectName(QStringLiteral("FrmKestrane"));
         cdsPrint = new MemTable(&form);
         cdsPrint->setObjectName(QStringLiteral("cdsPrint"));
@@ -31,7 +32,7 @@ struct Fixture {
                                 FieldDef{QStringLiteral("f_Gjje"), QString(), FieldType::Float},
                                 FieldDef{QStringLiteral("f_Ygsl"), QString(), FieldType::Float}});
         cdsPrint->createDataSet();
-        for (int i = 0; i < kRecords; ++i)
+        for (int i = 0; i < records; ++i)
             cdsPrint->appendRecord({QStringLiteral("D%1").arg(i, 8, 10, QLatin1Char('0')),
                                     (i % 100000) * 1.25 + 0.005, double(i % 977) / 4.0});
         adapter = new TRMDBDataSet(&form);
@@ -41,67 +42,50 @@ struct Fixture {
     }
 };
 
-Fixture& fixture() {
-    static Fixture f;
-    return f;
-}
-
 const QString kLine =
     QStringLiteral("单据:[cdsPrint.\"f_Djh\"] 金额:[cdsPrint.\"f_Gjje\" #N####0.00] "
                    "数量:[cdsPrint.\"f_Ygsl\" #N#,##0.00]");
 
-void BM_ExpandMemoLine(benchmark::State& state) {
-    Fixture& f = fixture();
+// Every record's line expanded; answers the number of characters made.
+qint64 expandLines(Fixture& f) {
     TRMEvaluator& ev = f.report->evaluator();
     const uint32_t word = DisplayFormat::defaultWord();
-    qint64 records = 0;
     qint64 chars = 0;
-    for (auto _ : state) {
-        f.adapter->Init();
-        for (f.adapter->First(); !f.adapter->Eof(); f.adapter->Next()) {
-            const QString s = ev.expandLine(kLine, word, QString(), true);
-            chars += s.size();
-            ++records;
-        }
-        f.adapter->Exit();
-    }
-    benchmark::DoNotOptimize(chars);
-    state.counters["records_per_s"] =
-        benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+    f.adapter->Init();
+    for (f.adapter->First(); !f.adapter->Eof(); f.adapter->Next())
+        chars += ev.expandLine(kLine, word, QString(), true).size();
+    f.adapter->Exit();
+    return chars;
 }
 
-void BM_ReadFieldsBaseline(benchmark::State& state) {
-    Fixture& f = fixture();
+// The three fields of every record read and converted by hand.
+qint64 readFields(Fixture& f) {
     MemTable& ds = *f.cdsPrint;
-    qint64 records = 0;
     qint64 chars = 0;
-    for (auto _ : state) {
-        f.adapter->Init();
-        for (f.adapter->First(); !f.adapter->Eof(); f.adapter->Next()) {
-            const int row = ds.recNo();
-            const QString a = ds.value(row, 0).toString();
-            const QString b = QString::number(ds.value(row, 1).toDouble(), 'f', 2);
-            const QString c = QString::number(ds.value(row, 2).toDouble(), 'f', 2);
-            chars += a.size() + b.size() + c.size();
-            ++records;
-        }
-        f.adapter->Exit();
+    f.adapter->Init();
+    for (f.adapter->First(); !f.adapter->Eof(); f.adapter->Next()) {
+        const int row = ds.recNo();
+        const QString a = ds.value(row, 0).toString();
+        const QString b = QString::number(ds.value(row, 1).toDouble(), 'f', 2);
+        const QString c = QString::number(ds.value(row, 2).toDouble(), 'f', 2);
+        chars += a.size() + b.size() + c.size();
     }
-    benchmark::DoNotOptimize(chars);
-    state.counters["records_per_s"] =
-        benchmark::Counter(double(records), benchmark::Counter::kIsRate);
+    f.adapter->Exit();
+    return chars;
 }
 
 } // namespace
 
-BENCHMARK(BM_ReadFieldsBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ExpandMemoLine)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    fixture();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int records = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+    Fixture fixture(records);
+    qint64 expanded = 0, read = 0;
+    bench::compare(
+        std::to_string(records) + " records: memo line with three formatted fields",
+        {"expand line", [&] { return bench::measure([&] { expanded = expandLines(fixture); }); }},
+        {"read + QString::number",
+         [&] { return bench::measure([&] { read = readFields(fixture); }); }});
+    std::printf("characters: expanded %lld, read %lld\n", expanded, read);
     return 0;
 }

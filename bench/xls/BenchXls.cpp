@@ -1,32 +1,28 @@
-// Writing 100 000 rows x 17 columns (Chinese text and amounts, thin borders, two fonts, every
-// cell its own range) with our writer, and the same cells with python3-xlwt in the same run.
-// Prints our build and save times, xlwt's, the ratio, and our memory during the save against
-// the size of the file written.
+// Writing 65 535 rows x 17 columns (Chinese text and amounts, thin borders, two fonts, every
+// cell its own range) with our writer, and the same cells with python3-xlwt: each a whole
+// process of its own, the two alternating, at least five times each. Printed: min / median /
+// max of wall and processor seconds and of peak memory of each program, the ratio of the
+// medians, and, from one more run of ours in this process, the model's memory per cell and
+// the file's size.
 //
-// Usage: bench_xls [rows (default 100000)] [output folder or - for a temporary one]
-//                  [--ours-only] [--saves=N (default 3)] [--no-text-timing]
-// --no-text-timing leaves out the separate pass that times making the cell texts alone, so
-// that the whole process does only what a producer would: build the model and save it.
-// The machine may be shared: CPU seconds are printed beside wall seconds, and the ratios are
-// given for both.
+// Usage: bench_xls [rows (default 65535)]
+//        bench_xls rows --once file.xls     one run of ours: build the model, save it
+#include "ChildProcess.h"
 #include "export/xls/TqelExcelWriter.h"
 #include "export/xls/TqelXLSWorkbook.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
+#include <cstring>
 #include <vector>
 
 using namespace kestrane::xls;
+using namespace kestrane::bench;
 
 namespace {
 
@@ -82,72 +78,8 @@ void cellText(int row, int column, QString& out) {
     }
 }
 
-// Memory figures of this process from /proc, in kB.
-long procStatus(const char* key) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(int(strlen(key))).trimmed().split(' ').first().toLong();
-    return -1;
-}
-
-// Lets the peak figure start again from the current size.
-bool resetPeak() {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
-}
-
-double cpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return ts.tv_sec + ts.tv_nsec / 1e9;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    QTemporaryDir tmp;
-    const QString folder =
-        argc > 2 && strcmp(argv[2], "-") != 0 ? QString::fromLocal8Bit(argv[2]) : tmp.path();
-    bool oursOnly = false;
-    bool textTiming = true;
-    int saveRuns = 3;
-    for (int i = 3; i < argc; ++i) {
-        if (strcmp(argv[i], "--ours-only") == 0)
-            oursOnly = true;
-        else if (strcmp(argv[i], "--no-text-timing") == 0)
-            textTiming = false;
-        else if (strncmp(argv[i], "--saves=", 8) == 0)
-            saveRuns = std::max(1, atoi(argv[i] + 8));
-    }
-    const QString ours = folder + QStringLiteral("/bench_ours.xls");
-    const QString theirs = folder + QStringLiteral("/bench_xlwt.xls");
-
-    // How much of building the model is only making the cell texts (xlwt's build pays the
-    // same in Python): generated once on their own and thrown away.
-    double cpu = cpuSeconds();
-    qsizetype generated = 0;
-    QString text;
-    for (int r = 0; r < rows && textTiming; ++r)
-        for (int c = 0; c < kColumns; ++c) {
-            cellText(r, c, text);
-            generated += text.size();
-        }
-    const double textCpu = cpuSeconds() - cpu;
-
-    QElapsedTimer t;
-    t.start();
-    cpu = cpuSeconds();
-    TqelXLSWorkbook wb;
+// The workbook a producer fills: every cell its own range, text or amount, two looks.
+void buildWorkbook(TqelXLSWorkbook& wb, int rows) {
     // The two looks of the cells: 宋体 texts, bold right-aligned Arial numbers, thin frames.
     TqelXLSStyle textLook;
     textLook.font.name = QStringLiteral("宋体");
@@ -160,6 +92,7 @@ int main(int argc, char** argv) {
     numberLook.font.style = TqelXLSFont::Bold;
     numberLook.horizontalAlignment = 3;
     TqelXLSWorksheet* sheet = nullptr;
+    QString text;
     for (int r = 0; r < rows; ++r) {
         if (r % kRowsPerSheet == 0)
             sheet = &wb.AddSheet();
@@ -171,60 +104,67 @@ int main(int argc, char** argv) {
             range.SetStyle(c % 4 == 1 || c % 4 == 2 ? numberLook : textLook);
         }
     }
-    const double buildSeconds = t.nsecsElapsed() / 1e9;
-    const double buildCpu = cpuSeconds() - cpu;
-    const long modelKb = procStatus("VmRSS:");
+}
 
-    std::vector<double> saves, saveCpus;
-    long peakKb = -1;
-    const bool peakReset = resetPeak();
-    for (int run = 0; run < saveRuns; ++run) {
-        t.restart();
-        cpu = cpuSeconds();
-        TqelExcelWriter().Save(wb, ours);
-        saves.push_back(t.nsecsElapsed() / 1e9);
-        saveCpus.push_back(cpuSeconds() - cpu);
-    }
-    peakKb = procStatus("VmHWM:");
-    const double saveSeconds = median(saves);
-    const double saveCpu = median(saveCpus);
-    const qint64 ourSize = QFileInfo(ours).size();
-    printf("cells: %d rows x %d columns = %lld, on %d sheets\n", rows, kColumns,
-           static_cast<long long>(rows) * kColumns, wb.SheetCount());
-    printf("ours : build model %.3f s (cpu %.3f s); save %.3f s (cpu %.3f s), median of %d "
-           "saves; file %lld bytes\n",
-           buildSeconds, buildCpu, saveSeconds, saveCpu, saveRuns, static_cast<long long>(ourSize));
-    printf("       (cpu %.3f s of the build is making the %lld characters of cell text)\n", textCpu,
-           static_cast<long long>(generated));
-    printf("memory: model %ld kB resident; peak during save %ld kB%s; save added %ld kB = "
-           "%.2f x the file\n",
-           modelKb, peakKb, peakReset ? "" : " (peak not resettable: includes the build)",
-           peakKb - modelKb, (peakKb - modelKb) * 1024.0 / double(ourSize));
-    fflush(stdout);
-    if (oursOnly)
-        return 0;
+int once(int rows, const QString& file) {
+    TqelXLSWorkbook wb;
+    buildWorkbook(wb, rows);
+    TqelExcelWriter().Save(wb, file);
+    return 0;
+}
 
-    QProcess py;
-    t.restart();
-    py.start(QStringLiteral("/usr/bin/python3"),
-             {QStringLiteral(XLWT_BASELINE_SCRIPT), QString::number(rows), theirs});
-    if (!py.waitForFinished(-1) || py.exitCode() != 0) {
-        fprintf(stderr, "xlwt baseline failed: %s\n", py.readAllStandardError().constData());
-        return 1;
-    }
-    const double xlwtWall = t.nsecsElapsed() / 1e9;
-    const QJsonObject x = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
-    const double xlwtBuild = x[QStringLiteral("build")].toDouble();
-    const double xlwtSave = x[QStringLiteral("save")].toDouble();
-    const double xlwtCpu = x[QStringLiteral("cpu")].toDouble();
-    const double xlwtTotal = xlwtBuild + xlwtSave;
-    printf("xlwt : build %.3f s, save %.3f s, total %.3f s (cpu %.3f s; process %.3f s); file "
-           "%lld bytes\n",
-           xlwtBuild, xlwtSave, xlwtTotal, xlwtCpu, xlwtWall,
-           static_cast<long long>(x[QStringLiteral("size")].toInteger()));
-    printf("ratio xlwt/ours, wall: build+save %.1fx, save alone %.1fx\n",
-           xlwtTotal / (buildSeconds + saveSeconds), xlwtTotal / saveSeconds);
-    printf("ratio xlwt/ours, cpu : build+save %.1fx, save alone %.1fx\n",
-           xlwtCpu / (buildCpu + saveCpu), xlwtCpu / saveCpu);
+// One run of ours in this process: what the model holds per cell, and the file.
+void modelFigures(int rows, const QString& file) {
+    const long before = procStatusKiB("VmRSS:");
+    TqelXLSWorkbook wb;
+    buildWorkbook(wb, rows);
+    const long model = procStatusKiB("VmRSS:") - before;
+    TqelExcelWriter().Save(wb, file);
+    const double cells = double(rows) * kColumns;
+    std::printf("model: %ld kB resident for %.0f cells = %.1f bytes per cell; file %lld bytes; "
+                "peak RSS %ld kB\n",
+                model, cells, model * 1024.0 / cells,
+                static_cast<long long>(QFileInfo(file).size()), procStatusKiB("VmHWM:"));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 65535;
+    if (argc > 3 && strcmp(argv[2], "--once") == 0)
+        return once(rows, QString::fromLocal8Bit(argv[3]));
+    QTemporaryDir tmp;
+    const std::string ours = tmp.filePath(QStringLiteral("ours.xls")).toStdString();
+    const std::string theirs = tmp.filePath(QStringLiteral("xlwt.xls")).toStdString();
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const std::string count = std::to_string(rows);
+    std::vector<double> ourPeaks, theirPeaks;
+    auto side = [](const std::vector<std::string>& argv, std::vector<double>& peaks) {
+        return [argv, &peaks] {
+            const ProcessRun run = runProcess(argv);
+            if (!run.ok) {
+                std::fprintf(stderr, "%s failed\n", argv[0].c_str());
+                std::exit(1);
+            }
+            peaks.push_back(double(run.peakMiB));
+            return run.time;
+        };
+    };
+    const Comparison c = compare(
+        count + " rows x 17 cells: whole process, ours against xlwt",
+        {"ours", side({self, count, "--once", ours}, ourPeaks)},
+        {"xlwt", side({"/usr/bin/python3", XLWT_BASELINE_SCRIPT, count, theirs}, theirPeaks)});
+    const Spread ourPeak = Spread::of(ourPeaks), theirPeak = Spread::of(theirPeaks);
+    std::printf("peak memory MiB: ours %.0f/%.0f/%.0f, xlwt %.0f/%.0f/%.0f (min/median/max), "
+                "ratio of medians %.2f\n",
+                ourPeak.min, ourPeak.median, ourPeak.max, theirPeak.min, theirPeak.median,
+                theirPeak.max, ourPeak.median / theirPeak.median);
+    std::printf("xlwt / ours, medians: wall %.1fx, cpu %.1fx; files: ours %lld bytes, xlwt %lld "
+                "bytes\n",
+                1 / c.wallRatio(), 1 / c.cpuRatio(),
+                static_cast<long long>(QFileInfo(QString::fromStdString(ours)).size()),
+                static_cast<long long>(QFileInfo(QString::fromStdString(theirs)).size()));
+    modelFigures(rows, QString::fromStdString(ours));
     return 0;
 }

@@ -122,6 +122,13 @@ void Table::setText(qsizetype row, int column, QStringView text) {
     clearNull(row, column);
 }
 
+void Table::setTextUtf8(qsizetype row, int column, QByteArrayView utf8) {
+    Q_ASSERT(isTextType(m_columns[column].type));
+    Column& col = m_columns[column];
+    col.codes[std::size_t(row)] = col.dict.internUtf8(utf8);
+    clearNull(row, column);
+}
+
 void Table::setInteger(qsizetype row, int column, int64_t value) {
     Q_ASSERT(m_columns[column].type == FieldType::Integer);
     m_columns[column].i64[std::size_t(row)] = value;

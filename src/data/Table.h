@@ -45,6 +45,7 @@ public:
     qsizetype appendRow(const QVariantList& values);
     void setNull(qsizetype row, int column);
     void setText(qsizetype row, int column, QStringView text);           // String, Memo
+    void setTextUtf8(qsizetype row, int column, QByteArrayView utf8);    // String, Memo
     void setInteger(qsizetype row, int column, int64_t value);           // Integer
     void setFloat(qsizetype row, int column, double value);              // Float
     void setBoolean(qsizetype row, int column, bool value);              // Boolean

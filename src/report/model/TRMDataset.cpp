@@ -6,16 +6,14 @@ void TRMDataset::First() {
     m_recordNo = 0;
     if (OnFirst)
         OnFirst();
-    for (TRMDataset* s : slaves())
-        s->First();
+    firstOfSlaves();
 }
 
 void TRMDataset::Next() {
     ++m_recordNo;
     if (OnNext)
         OnNext();
-    for (TRMDataset* s : slaves())
-        s->First();
+    firstOfSlaves();
 }
 
 void TRMDataset::Prior() {
@@ -23,8 +21,7 @@ void TRMDataset::Prior() {
         --m_recordNo;
     if (OnPrior)
         OnPrior();
-    for (TRMDataset* s : slaves())
-        s->First();
+    firstOfSlaves();
 }
 
 bool TRMDataset::countReached() const {
@@ -45,6 +42,13 @@ void TRMDataset::addSlave(TRMDataset* slave) {
 
 void TRMDataset::removeSlave(TRMDataset* slave) {
     m_slaves.removeAll(slave);
+}
+
+// Walks the slaves in place: this runs on every record, so it builds no list.
+void TRMDataset::firstOfSlaves() {
+    for (qsizetype i = 0; i < m_slaves.size(); ++i)
+        if (TRMDataset* s = m_slaves[i].data())
+            s->First();
 }
 
 QList<TRMDataset*> TRMDataset::slaves() const {

@@ -55,6 +55,7 @@ public:
 
 protected:
     bool countReached() const;
+    void firstOfSlaves();
     int m_recordNo = 0;
 
 private:
