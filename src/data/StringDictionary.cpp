@@ -13,8 +13,10 @@ constexpr uint64_t maxChars = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t maxValues = std::numeric_limits<uint32_t>::max() - 1;
 
 bool sameText(QStringView a, QStringView b) {
+    // An empty text may have no characters at all behind it (a null pointer).
     return a.size() == b.size() &&
-           std::memcmp(a.utf16(), b.utf16(), std::size_t(a.size()) * sizeof(char16_t)) == 0;
+           (a.isEmpty() ||
+            std::memcmp(a.utf16(), b.utf16(), std::size_t(a.size()) * sizeof(char16_t)) == 0);
 }
 
 uint64_t mix(uint64_t a, uint64_t b) {

@@ -340,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 4);
         QVERIFY(lines[0] < types.indexOf(save));
         QVERIFY(lines[2] < types.indexOf(restore) && types.indexOf(restore) < lines[3]);
-        const QByteArray& c = recs.ofType(clip).first().bytes;
+        const QByteArray c = recs.ofType(clip).first().bytes;
         const QRect device =
             emf ? QRect(QPoint(s32(c, 8), s32(c, 12)), QPoint(s32(c, 16), s32(c, 20)))
                 : QRect(QPoint(s16(c, 12), s16(c, 10)), QPoint(s16(c, 8), s16(c, 6)));
