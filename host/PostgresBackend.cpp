@@ -157,6 +157,7 @@ QString PostgresBackend::description() const {
 Table PostgresBackend::query(const QString& sql, const QVariantList& params) {
     if (sql.trimmed().isEmpty())
         throw SqlError({u"语句为空"_qs});
+    reconnectIfLost();
     // The module only reads; outside the generator's own transaction every answer runs in a
     // read-only transaction so that no statement can change the data.
     const bool wrap = !m_inTransaction;
@@ -221,7 +222,20 @@ Table PostgresBackend::query(const QString& sql, const QVariantList& params) {
     return table;
 }
 
+void PostgresBackend::reconnectIfLost() {
+    // A connection the server ended (a restart, an administrator) fails its statement once;
+    // the next statement opens it again instead of failing for the rest of the session.
+    if (PQstatus(m_conn) == CONNECTION_OK || m_inTransaction)
+        return;
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw SqlError(
+            {u"无法连接数据库: "_qs + QString::fromUtf8(PQerrorMessage(m_conn)).trimmed()});
+    PQsetClientEncoding(m_conn, "UTF8");
+}
+
 void PostgresBackend::execute(const QString& sql) {
+    reconnectIfLost();
     Result r(PQexec(m_conn, sql.toUtf8().constData()));
     const ExecStatusType status = PQresultStatus(r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)

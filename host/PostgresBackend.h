@@ -26,6 +26,8 @@ public:
                     const std::vector<QVariantList>& rows) override;
 
 private:
+    void reconnectIfLost();
+
     QString m_connection;
     pg_conn* m_conn = nullptr;
     bool m_inTransaction = false;

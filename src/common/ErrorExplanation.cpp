@@ -39,7 +39,19 @@ const QList<Cause>& causes() {
         {O(QStringLiteral("server closed the connection|connection .*(lost|refused)|could not "
                           "connect|no connection to the server|terminating connection"),
            O::CaseInsensitiveOption),
-         QStringLiteral("与数据库的连接已断开。请检查网络，然后关闭并重新打开查询。")},
+         QStringLiteral("与数据库的连接已断开，这次操作没有完成。请检查网络后再试一次。")},
+        {O(QStringLiteral("file is not a database|database disk image is malformed"),
+           O::CaseInsensitiveOption),
+         QStringLiteral("数据库文件已损坏，无法读取，这次操作没有完成。请联系系统管理员检查或从"
+                        "备份恢复数据库。")},
+        {O(QStringLiteral("host call \\d+ refused"), O::CaseInsensitiveOption),
+         QStringLiteral("宿主程序没有执行这次调用，操作没有完成。请再试一次；如果问题仍然存在，"
+                        "请联系系统管理员。")},
+        {O(QStringLiteral("not a data packet|data packet expected|data packet, byte|holds no "
+                          "recordset"),
+           O::CaseInsensitiveOption),
+         QStringLiteral("宿主程序返回的数据无法读取，操作没有完成。请再试一次；如果问题仍然存在，"
+                        "请联系系统管理员。")},
         {O(QStringLiteral("unknown field (\\S+)"), O::CaseInsensitiveOption),
          QStringLiteral("过滤条件中的字段“%1”在结果中不存在。请在过滤条件中重新选择字段。")},
         {O(QStringLiteral("holds numbers; the text '([^']*)' is not a number|malformed number "

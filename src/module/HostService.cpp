@@ -1,6 +1,7 @@
 #include "module/HostService.h"
 
 #include "common/Error.h"
+#include "common/HostCall.h"
 #include "data/MemTable.h"
 #include "data/VarToRecordset.h"
 
@@ -29,7 +30,7 @@ bool succeeded(const QVariant& result) {
 bool HostService::call(int32_t dispId, QVariantList& args, qsizetype byRef, QVariant& value) {
     if (!m_host)
         throw Error(QStringLiteral("没有宿主服务对象"));
-    const bool ok = succeeded(m_host->Invoke(dispId, args));
+    const bool ok = succeeded(InvokeHost(*m_host, dispId, args));
     value = byRef < args.size() ? args[byRef] : QVariant();
     return ok;
 }
@@ -89,7 +90,7 @@ QString HostService::GetDatabaseType() {
     if (!m_host)
         throw Error(QStringLiteral("没有宿主服务对象"));
     QVariantList args;
-    return m_host->Invoke(DispGetDatabaseType, args).toString();
+    return InvokeHost(*m_host, DispGetDatabaseType, args).toString();
 }
 
 bool HostService::GetSysParams(MemTable& table, QVariant& errors) {

@@ -2,6 +2,7 @@
 
 #include "common/DbDialect.h"
 #include "common/Error.h"
+#include "common/HostCall.h"
 #include "common/TextRoutines.h"
 #include "kestrane/ICoorDisp.h"
 #include "params/SysParamCatalogue.h"
@@ -110,7 +111,7 @@ TMirvoClass::TMirvoClass(ICoorDisp* host, QWidget* ownerWindow)
         if (!m_host)
             throw Error(QStringLiteral("没有主机服务"));
         QVariantList args;
-        m_dbKind = m_host->Invoke(DispGetDatabaseType, args).toString();
+        m_dbKind = InvokeHost(*m_host, DispGetDatabaseType, args).toString();
         chooseDialect(m_dbKind);
     } catch (const std::exception&) {
         ui::MessageBox(m_ownerWindow, QStringLiteral("获取数据库类型失败!"), ui::kCaptionWarning,
@@ -285,7 +286,7 @@ QVariant TMirvoClass::currentValue() const {
 bool TMirvoClass::callHost(int32_t dispId, QVariantList& args) {
     if (!m_host)
         throw Error(QStringLiteral("没有主机服务"));
-    return isSuccess(m_host->Invoke(dispId, args));
+    return isSuccess(InvokeHost(*m_host, dispId, args));
 }
 
 } // namespace kestrane::params

@@ -1,5 +1,6 @@
 #include "query/TFrmKestrane.h"
 
+#include "common/ErrorExplanation.h"
 #include "common/ErrorLog.h"
 #include "common/HostErrors.h"
 #include "common/IniProfile.h"
@@ -306,6 +307,17 @@ void TFrmKestrane::fitTemplateList() {
 
 // ---- start-up ----------------------------------------------------------------------------
 
+// A start-up read whose answer cannot be read (or that the host refuses) is told, and the
+// start-up goes on as after a false answer: the screen opens in every case.
+bool TFrmKestrane::readAtStart(const std::function<bool()>& read) {
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        ui::ShowError(this, ExplainError(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
 void TFrmKestrane::FormCreate() {
     HostService service = host();
     QVariant errors;
@@ -315,7 +327,7 @@ void TFrmKestrane::FormCreate() {
     QString errorText;
     if (!m_loader->GetSysmsgInfo(m_info, params::TSysParamSet{0, 1, 3, 4, 12, 61, 100},
                                  errorText)) {
-        ui::ShowError(this, errorText);
+        ui::ShowError(this, ExplainError(errorText));
         // The loader's words are about a missing value; the clerk needs to hear why.
         if (m_loader->operatorUnknown())
             ui::ShowError(this, textUnknownOperator(m_host.operatorCode));
@@ -323,12 +335,15 @@ void TFrmKestrane::FormCreate() {
     }
 
     QString text;
-    if (service.GetCurrentDate(text, errors))
+    if (readAtStart([&] { return service.GetCurrentDate(text, errors); }))
         m_values.printDate = text.left(8);
-    if (service.GetCurrentDateTime(text, errors))
+    if (readAtStart([&] { return service.GetCurrentDateTime(text, errors); }))
         m_values.printTime = text.mid(8, 6);
 
-    if (service.OpenQuery(QueryStatementBuilder::templateListStatement(), *CdsTemplate, errors) &&
+    if (readAtStart([&] {
+            return service.OpenQuery(QueryStatementBuilder::templateListStatement(), *CdsTemplate,
+                                     errors);
+        }) &&
         !CdsTemplate->isEmpty()) {
         for (CdsTemplate->first(); !CdsTemplate->eof(); CdsTemplate->next())
             ChkTemplate->addItem(CdsTemplate->fieldText(u"f_Reportname"));
@@ -340,17 +355,21 @@ void TFrmKestrane::FormCreate() {
 
     {
         MemTable operatorTable;
-        if (service.OpenQuery(QueryStatementBuilder::operatorNameStatement(m_host.operatorCode),
-                              operatorTable, errors)) {
+        readAtStart([&] {
+            if (!service.OpenQuery(
+                    QueryStatementBuilder::operatorNameStatement(m_host.operatorCode),
+                    operatorTable, errors)) {
+                ShowHostErrors(this, errors);
+                return false;
+            }
             m_values.operatorName =
                 operatorTable.isEmpty() ? m_host.operatorCode : operatorTable.fieldText(u"f_zymc");
-        } else {
-            ShowHostErrors(this, errors);
-        }
+            return true;
+        });
     }
 
     m_currentView = 1;
-    if (!service.GetCurrentDate(text, errors)) {
+    if (!readAtStart([&] { return service.GetCurrentDate(text, errors); })) {
         ui::ShowError(this, QStringLiteral("取系统当前日期时出错!"));
         return;
     }
@@ -361,7 +380,7 @@ void TFrmKestrane::FormCreate() {
         FDTPEnd->setDate(today);
     }
 
-    if (!service.GetSysParams(*cdsquery, errors))
+    if (!readAtStart([&] { return service.GetSysParams(*cdsquery, errors); }))
         return;
     if (cdsquery->locate(u"f_Csmc", QStringLiteral("qyny"), MemTable::LocatePartialKey))
         m_values.startYearMonth = cdsquery->fieldText(u"f_Csz");
@@ -552,18 +571,23 @@ void TFrmKestrane::run(const char* name, void (TFrmKestrane::*command)()) {
             // Until the first query an error box tells of the failure. After it the boxes
             // stay silent, as the wait hint has always left them; the screen still says what
             // failed, in its status area, and keeps it in the user's log.
-            if (!ui::topLevelErrorsSilenced())
-                throw;
-            reportSilencedFailure(QString::fromLatin1(name), QString::fromUtf8(e.what()));
+            const QString text = QString::fromUtf8(e.what());
+            if (ui::topLevelErrorsSilenced())
+                reportSilencedFailure(QString::fromLatin1(name), text);
+            else
+                ui::ShowError(this, ExplainError(text));
         }
     });
 }
 
 void TFrmKestrane::reportSilencedFailure(const QString& command, const QString& text) {
     const bool logged = AppendErrorLog(m_host.operatorCode, command, text);
-    showStatus(QStringLiteral("操作没有完成：%1%2")
-                   .arg(text.simplified(), logged ? QStringLiteral("（已记入日志）") : QString()),
-               true);
+    // The status line has room for the sentence; the technical text is in the log.
+    const QString sentence = ExplainError(text).section(QStringLiteral("\r\n\r\n"), 0, 0);
+    showStatus(
+        QStringLiteral("操作没有完成：%1%2")
+            .arg(sentence.simplified(), logged ? QStringLiteral("（已记入日志）") : QString()),
+        true);
 }
 
 void TFrmKestrane::showStatus(const QString& text, bool failure) {

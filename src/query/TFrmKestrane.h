@@ -13,6 +13,7 @@
 #include <QList>
 #include <QVariant>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -182,6 +183,7 @@ private:
     // gave the command, is what the log records.
     void run(const char* name, void (TFrmKestrane::*command)());
     void reportSilencedFailure(const QString& command, const QString& text);
+    bool readAtStart(const std::function<bool()>& read);
     void showStatus(const QString& text, bool failure = false);
     // The first column's footer: the number of rows the grid shows.
     void showRecordCount();

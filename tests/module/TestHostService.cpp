@@ -126,8 +126,16 @@ private Q_SLOTS:
         HostService service(&host);
         QString text;
         QVariant errors;
-        QVERIFY_THROWS_EXCEPTION(DispatchError, service.GetCurrentDate(text, errors));
-        QVERIFY_THROWS_EXCEPTION(DispatchError, service.GetDatabaseType());
+        // A refusal becomes the module's own error, naming the call.
+        try {
+            service.GetCurrentDate(text, errors);
+            QFAIL("a refused call returned");
+        } catch (const kestrane::Error& e) {
+            QVERIFY2(
+                e.message().startsWith(QString("host call %1 refused: ").arg(DispGetCurrentDate)),
+                qPrintable(e.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(kestrane::Error, service.GetDatabaseType());
 
         host.answer(DispGetSysParams, 0, QByteArray("garbage"));
         MemTable table;

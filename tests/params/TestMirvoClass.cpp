@@ -358,7 +358,9 @@ private Q_SLOTS:
         TsysmsgInfo info;
         QString errorText;
         QVERIFY(!loader.GetSysmsgInfo(info, {3}, errorText));
-        QCOMPARE(errorText, QString("host object refused the call"));
+        QCOMPARE(
+            errorText,
+            QString("host call %1 refused: host object refused the call").arg(DispGetCurrentDate));
     }
 
     void databaseKind_data() {
