@@ -24,6 +24,9 @@ function(kestrane_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  if(KESTRANE_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+  endif()
   # Each test has its own user folders: the settings and logs one writes never meet another's,
   # nor the user's own.
   set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}.home")

@@ -15,5 +15,8 @@ export FONTCONFIG_FILE="$root/config/fonts.conf"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_strndup=0:detect_stack_use_after_return=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+# Sanitized code runs several times slower: a test function gets 30 minutes instead of 5 (the
+# tests' own time limits are tripled in this build).
+export QTEST_FUNCTION_TIMEOUT=${QTEST_FUNCTION_TIMEOUT:-1800000}
 cd "$build"
 ctest --output-on-failure --timeout 1800 "$@"

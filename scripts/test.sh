@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, builds everything and runs the whole suite.
+# Installs what the build and the tests need, builds everything and runs the whole suite,
+# then builds the suite again with the address and undefined-behaviour sanitizers
+# (build-asan/, scripts/sanitize.sh) and runs it there too; any sanitizer report fails.
+# KESTRANE_SANITIZE=0 leaves the second run out. Extra arguments go to both ctest runs.
 # The benchmarks are built too: the suite runs each once on a tiny size (label "bench").
 # A throw-away PostgreSQL server (Unix socket only) serves the tests that run the DB2
 # statements on a real server; it is stopped again at the end.
@@ -17,5 +20,8 @@ else
   echo "test.sh: PostgreSQL could not be started (see /tmp/kestrane-pg.log); its tests will skip" >&2
 fi
 
-cd "$build"
-ctest --output-on-failure --timeout 900 "$@"
+(cd "$build" && ctest --output-on-failure --timeout 900 "$@")
+
+if [[ ${KESTRANE_SANITIZE:-1} != 0 ]]; then
+  "$root/scripts/sanitize.sh" -j "$(nproc)" "$@"
+fi
