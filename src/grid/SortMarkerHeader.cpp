@@ -20,11 +20,16 @@ SortMarkerHeader::SortMarkerHeader(TAdvDBGridEh* grid)
 }
 
 void SortMarkerHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    // The style's title drawing may leave the painter clipped to nothing (styled titles do):
+    // the marker is drawn with the painter as it came, clipped to the title only.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     const TColumnEh* column = m_grid->column(logicalIndex);
     if (!column || column->Title.SortMarker == smNoneEh)
         return;
     painter->save();
+    painter->setClipRect(rect);
     painter->setRenderHint(QPainter::Antialiasing);
     const int size = 7;
     const int x = rect.right() - size - 4;
@@ -40,7 +45,9 @@ void SortMarkerHeader::paintSection(QPainter* painter, const QRect& rect, int lo
         triangle.lineTo(x + size / 2.0, y + size);
     }
     triangle.closeSubpath();
-    painter->fillPath(triangle, palette().color(QPalette::Shadow));
+    // In the titles' own text colour, which the title background is chosen to carry.
+    painter->fillPath(triangle, m_grid->titleFontColor());
+    painter->setPen(m_grid->titleFontColor());
     if (m_grid->sortMarkedColumns().size() > 1) {
         QFont small = painter->font();
         small.setPointSizeF(small.pointSizeF() * 0.75);

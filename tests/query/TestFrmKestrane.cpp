@@ -347,6 +347,45 @@ private Q_SLOTS:
                     .contains("勾兑日期:从20050301 到 20050315"));
     }
 
+    // A title click sorts and marks the title: the marker stands out from the green title (a
+    // mark in the title's own shades would vanish) and turns over on the second click.
+    void sortMarkerShowsOnTheTitle() {
+        QWidget panel;
+        TFrmKestrane form(&panel, demoHost("SQLSERVER"));
+        panel.resize(900, 500);
+        form.resize(900, 500);
+        panel.show();
+        m_runner.queueDialog(confirmConditions);
+        auto* grid = part<grid::TAdvDBGridEh>(form, "dgdView");
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(grid->dataSet());
+        QHeaderView* header = grid->horizontalHeader();
+        const int section = 1;
+        const QRect rect(header->sectionViewportPosition(section), 0, header->sectionSize(section),
+                         header->height());
+        // Pixels that are no shade of the title's green (which has no red), right of the text.
+        auto markerPixels = [&] {
+            const QImage image = header->grab(rect).toImage();
+            int count = 0;
+            for (int y = 2; y < image.height() - 2; ++y)
+                for (int x = image.width() - 14; x < image.width() - 2; ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    count += c.red() > 128;
+                }
+            return count;
+        };
+        const int before = markerPixels();
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(grid->column(section)->Title.SortMarker, grid::smDownEh);
+        const QImage down = header->grab(rect).toImage();
+        if (!qEnvironmentVariableIsEmpty("KESTRANE_SHOTS"))
+            header->grab().save(qEnvironmentVariable("KESTRANE_SHOTS") + "/sort-marker.png");
+        QVERIFY2(markerPixels() > before + 10, qPrintable(QString::number(markerPixels())));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, rect.center());
+        QCOMPARE(grid->column(section)->Title.SortMarker, grid::smUpEh);
+        QVERIFY(header->grab(rect).toImage() != down);
+    }
+
     // The template print leaves "Oper" and "Title" (the plain print's) undefined; it stores
     // only "cxtj" (with no conditions: the words, two blanks and the date line) and "cxrq".
     void aTemplatePrintStoresOnlyItsVariables() {
