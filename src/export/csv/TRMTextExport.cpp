@@ -17,6 +17,21 @@ namespace kestrane::report {
 namespace {
 // Right-justified, top-aligned, not rotated: such texts line up by their right edge.
 constexpr qint32 kRightTop = 1;
+
+// The horizontal alignment of a packed alignment word (bits 0-1: left, right, centre,
+// justify); a rotated text is placed from its x.
+TRMTextPageGrid::Align textAlign(qint32 alignment) {
+    if (alignment & 4)
+        return TRMTextPageGrid::Align::Left;
+    switch (alignment & 3) {
+    case 1:
+        return TRMTextPageGrid::Align::Right;
+    case 2:
+        return TRMTextPageGrid::Align::Centre;
+    default:
+        return TRMTextPageGrid::Align::Left;
+    }
+}
 } // namespace
 
 TRMTextExport::TRMTextExport(QObject* parent) : TRMExportFilter(parent) {
@@ -64,7 +79,8 @@ QStringList TRMTextExport::characterRows() const {
         grid.addFrame(f.rect, f.left, f.top, f.right, f.bottom);
     for (const auto& [line, records] : m_lines)
         for (const TRMTextRecord& rec : records)
-            grid.addText(line, rec.originX, rec.text);
+            grid.addText(line, rec.originX, rec.text, textAlign(rec.alignment), rec.rect.left() - 1,
+                         rec.rect.right());
     return grid.lines(KillEmptyLines);
 }
 

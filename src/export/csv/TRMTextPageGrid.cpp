@@ -40,6 +40,13 @@ int TRMTextPageGrid::columnsOf(char32_t c) {
     return wide ? 2 : 1;
 }
 
+int TRMTextPageGrid::columnsOf(const QString& text) {
+    int columns = 0;
+    for (const char32_t c : QStringView(text).toUcs4())
+        columns += columnsOf(c);
+    return columns;
+}
+
 void TRMTextPageGrid::mark(int row, int col, quint8 directions) {
     Row& r = m_rows[row];
     growTo(r.frames, col + 1);
@@ -79,9 +86,14 @@ void TRMTextPageGrid::addFrame(const QRect& rect, bool left, bool top, bool righ
         vertical(x1, y0, y1);
 }
 
-void TRMTextPageGrid::addText(int line, int x, const QString& text) {
+void TRMTextPageGrid::addText(int line, int x, const QString& text, Align align, int left,
+                              int right) {
     Row& row = m_rows[2 * line + 1];
     int start = column(x);
+    if (align == Align::Right)
+        start = std::max(column(left), column(right) - columnsOf(text));
+    else if (align == Align::Centre)
+        start = std::max(column(left), (column(left) + column(right) - columnsOf(text) + 1) / 2);
     if (start < int(row.frames.size()) && (row.frames[size_t(start)] & (Up | Down)))
         ++start;
     if (row.hasText && start <= row.textEnd)

@@ -24,14 +24,18 @@ public:
 
     // The frame lines of a rectangle (design pixels).
     void addFrame(const QRect& rect, bool left, bool top, bool right, bool bottom);
-    // A text of the capture's line `line` that starts at `x` pixels.
-    void addText(int line, int x, const QString& text);
+    enum class Align { Left, Right, Centre };
+    // A text of the capture's line `line` drawn from `x` pixels, in an object from `left` to
+    // `right` pixels.
+    void addText(int line, int x, const QString& text, Align align = Align::Left, int left = 0,
+                 int right = 0);
     // The rows, without trailing blanks. With `killEmptyLines`, rows with neither text nor a
     // horizontal frame are left out (vertical frames run on through them).
     QStringList lines(bool killEmptyLines) const;
 
     // Columns a character takes in a fixed-width font: 2 for wide East Asian characters.
     static int columnsOf(char32_t c);
+    static int columnsOf(const QString& text);
 
 private:
     enum Direction : quint8 { Up = 1, Down = 2, Left = 4, Right = 8 };

@@ -26,6 +26,8 @@ struct Text {
     int line;
     int x;
     QString text;
+    TRMTextPageGrid::Align align = TRMTextPageGrid::Align::Left;
+    int left = 0, right = 0; // the object's edges
 };
 
 } // namespace
@@ -63,6 +65,14 @@ private Q_SLOTS:
         QTest::newRow("a text on a frame starts after it")
             << QList<Frame>{{QRect(0, 0, 65, 28)}} << QList<Text>{{0, 2, "x"}} << true
             << QStringList{"┌─────────┐", "│x        │", "└─────────┘"};
+        QTest::newRow("a right-aligned text ends before its right frame")
+            << QList<Frame>{{QRect(0, 0, 65, 28)}}
+            << QList<Text>{{0, 30, "12.50", TRMTextPageGrid::Align::Right, 0, 65}} << true
+            << QStringList{"┌─────────┐", "│    12.50│", "└─────────┘"};
+        QTest::newRow("a centred text is centred between its edges")
+            << QList<Frame>{{QRect(0, 0, 65, 28)}}
+            << QList<Text>{{0, 20, "AB", TRMTextPageGrid::Align::Centre, 0, 65}} << true
+            << QStringList{"┌─────────┐", "│   AB    │", "└─────────┘"};
         QTest::newRow("a text wins over the frame it crosses")
             << QList<Frame>{{QRect(0, 0, 26, 28)}} << QList<Text>{{0, 7, "长文字"}} << true
             << QStringList{"┌───┐", "│长文字", "└───┘"};
@@ -85,7 +95,7 @@ private Q_SLOTS:
         for (const Frame& f : frames)
             grid.addFrame(f.rect, true, true, true, true);
         for (const Text& t : texts)
-            grid.addText(t.line, t.x, t.text);
+            grid.addText(t.line, t.x, t.text, t.align, t.left, t.right);
         QCOMPARE(grid.lines(killEmptyLines), rows);
     }
 

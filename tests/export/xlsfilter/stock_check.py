@@ -94,11 +94,14 @@ def check_text(txt_path, csv_path):
         fail(txt_path + ": a line does not end with CR LF")
     text = raw.decode("utf-8")
     rows, _ = csv_cells(csv_path, "gbk", ";")
+    # Two texts the delimited text writes without a delimiter between them read as one field
+    # with a quote inside; a quote inside a text splits it the same way.
     wanted = {}
     for row in rows:
         for field in row:
-            if field.strip():
-                wanted[field] = wanted.get(field, 0) + 1
+            for part in field.split('"'):
+                if part.strip():
+                    wanted[part] = wanted.get(part, 0) + 1
     for field, count in wanted.items():
         if text.count(field) < count:
             fail("%s holds %r %d times, the delimited text %d times"
@@ -112,14 +115,21 @@ def csv_cells(path, encoding, delimiter):
     return rows, {(r, c): v for r, row in enumerate(rows) for c, v in enumerate(row) if v.strip()}
 
 
+def convert_workbooks(exe, work, paths):
+    """One LibreOffice run converts every sheet of every workbook to CSV (a start of the
+    office is the slow part); the workbooks' base names must differ."""
+    for path in paths:
+        base = os.path.splitext(os.path.basename(path))[0]
+        for old in glob.glob(os.path.join(work, base + "-*.csv")):
+            os.remove(old)
+    soffice(exe, work, ["--convert-to",
+                        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,"
+                        "false,-1"] + paths)
+
+
 def check_workbook(exe, work, path):
     sheets = openpyxl_sheets(path) if path.endswith(".xlsx") else xlrd_sheets(path)
     base = os.path.splitext(os.path.basename(path))[0]
-    for old in glob.glob(os.path.join(work, base + "-*.csv")):
-        os.remove(old)
-    soffice(exe, work, ["--convert-to",
-                        "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,"
-                        "false,-1", path])
     for sheet in sheets:
         converted = os.path.join(work, "%s-%s.csv" % (base, sheet["name"]))
         if not os.path.exists(converted):
@@ -159,6 +169,8 @@ def main():
     out = {"csv": check_csv(exe, work, csv_path)}
     if rest and rest[0].endswith(".txt"):
         out["text"] = check_text(rest.pop(0), csv_path)
+    if rest:
+        convert_workbooks(exe, work, rest)
     out["workbooks"] = [check_workbook(exe, work, p) for p in rest]
     json.dump(out, sys.stdout, ensure_ascii=False)
 

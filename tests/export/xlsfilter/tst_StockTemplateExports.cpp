@@ -69,9 +69,9 @@ private Q_SLOTS:
         TRMXLSXExport xlsx;
         xlsx.ShowDialog = false;
         xlsx.ShowAfterExport = false;
-        QVERIFY(report->ExportTo(&xlsx, base + "-single.xlsx"));
+        QVERIFY(report->ExportTo(&xlsx, base + "-single-x.xlsx"));
         xlsx.MultiSheet = true;
-        QVERIFY(report->ExportTo(&xlsx, base + "-multi.xlsx"));
+        QVERIFY(report->ExportTo(&xlsx, base + "-multi-x.xlsx"));
         TRMCSVExport csv;
         csv.ShowDialog = false;
         QVERIFY(report->ExportTo(&csv, base + ".csv"));
@@ -83,7 +83,7 @@ private Q_SLOTS:
         check.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral(STOCK_CHECK_SCRIPT), dir.filePath("office"), soffice,
                      base + ".csv", base + ".txt", base + "-single.xls", base + "-multi.xls",
-                     base + "-single.xlsx", base + "-multi.xlsx"});
+                     base + "-single-x.xlsx", base + "-multi-x.xlsx"});
         QVERIFY(check.waitForFinished(850000));
         QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
         const QJsonObject seen = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
