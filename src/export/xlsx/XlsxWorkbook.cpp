@@ -76,10 +76,10 @@ void XlsxWorkbook::addSheet(const Sheet& setup) {
     if (!state->sheet)
         throw Error(QStringLiteral("无法添加工作表“%1”").arg(setup.name));
     lxw_worksheet* sheet = state->sheet;
-    if (setup.paperCode > 0) {
+    // The older workbook format stores a fit of one page by one without switching fitting
+    // on, so its sheets print at full size, page by page at the breaks; so do these.
+    if (setup.paperCode > 0)
         worksheet_set_paper(sheet, uint8_t(setup.paperCode));
-        worksheet_fit_to_pages(sheet, 1, 1);
-    }
     if (setup.landscape)
         worksheet_set_landscape(sheet);
     worksheet_set_margins(sheet, 0, 0, 0, 0);

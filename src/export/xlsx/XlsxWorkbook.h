@@ -37,7 +37,7 @@ public:
 
     struct Sheet {
         QString name;
-        int paperCode = 0; // 0: the default paper, no fitting
+        int paperCode = 0; // 0: the default paper
         bool landscape = false;
         std::vector<int> columnPixels;
     };
