@@ -4,9 +4,9 @@
 // every top and bottom edge; every text object becomes one cell or merged area with its text,
 // font, frame lines, fill and alignment, every other object a picture anchored to the same
 // grid. Pages go one under the other onto one sheet, separated by page breaks, or one page
-// per sheet (MultiSheet). A page that would pass a limit of the sheet it goes on (rows, page
-// breaks, merged areas: the workbook format's own) starts a new sheet, named as a page's own
-// sheet would be and laid out like the first.
+// per sheet (MultiSheet). A page that would pass a limit of the sheet it goes on (rows, merged
+// areas: the workbook format's own) starts a new sheet, named as a page's own sheet would be
+// and laid out like the first.
 //
 // What a workbook format makes of the sheets, rows, cells and pictures is the derived
 // filter's: it receives them page by page, rows of a page in order.

@@ -2,8 +2,9 @@
 // Exports prepared pages to an Excel 2007+ workbook (.xlsx): the page-to-cells grid of
 // TRMGridExport, the same cells, merged areas, looks, pictures, page breaks and sheets as the
 // Excel 97-2003 export, written in constant memory so that neither rows nor memory are bound
-// by the report's length (a sheet holds 1 048 576 rows; a page that would pass a sheet's
-// limits starts a new sheet).
+// by the report's length (a sheet holds 1 048 576 rows and 65 535 merged areas; a page that
+// would pass them starts a new sheet; beyond the 1023 page breaks a sheet may hold, the
+// spreadsheet paginates by itself).
 //
 // The workbook is assembled in a private folder beside the file, copied into the export's
 // file when complete and the folder removed, so a failure leaves nothing behind.

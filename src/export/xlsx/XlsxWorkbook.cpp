@@ -93,8 +93,7 @@ void XlsxWorkbook::addSheet(const Sheet& setup) {
 
 bool XlsxWorkbook::holds(int firstRow, int rows, int mergedAreas) const {
     const SheetState& sheet = *m_sheets.back();
-    return firstRow + rows <= MaxRows && sheet.mergedAreas + mergedAreas <= MaxMergedAreas &&
-           int(sheet.pageBreaks.size()) < MaxPageBreaks;
+    return firstRow + rows <= MaxRows && sheet.mergedAreas + mergedAreas <= MaxMergedAreas;
 }
 
 struct XlsxWorkbook::PageCells {
@@ -199,6 +198,8 @@ void XlsxWorkbook::addPicture(int left, int top, int right, int bottom, const QB
           "picture");
 }
 
+// A sheet keeps the first breaks the format allows; the pages after them break where the
+// spreadsheet's own pagination puts them, as in the older format.
 void XlsxWorkbook::addPageBreak(int row) {
     SheetState& state = current();
     if (row > 0 && int(state.pageBreaks.size()) < MaxPageBreaks &&

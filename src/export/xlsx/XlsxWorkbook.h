@@ -58,8 +58,8 @@ public:
 
     int sheetCount() const { return int(m_sheets.size()); }
     void addSheet(const Sheet& sheet);
-    // True when `rows` more rows from `firstRow` on, `mergedAreas` more merged areas and one
-    // more page break fit on the current sheet.
+    // True when `rows` more rows from `firstRow` on and `mergedAreas` more merged areas fit
+    // on the current sheet.
     bool holds(int firstRow, int rows, int mergedAreas) const;
     // The page's rows from `firstRow` on, with their heights in pixels, and what lies on them.
     void addPage(int firstRow, const std::vector<int>& rowPixels, const std::vector<Area>& areas);

@@ -325,7 +325,8 @@ private Q_SLOTS:
         QCOMPARE(s.value("cells").toObject().value("1,3").toString(), QStringLiteral("高"));
     }
 
-    // One sheet: a page break after every page; the landscape A4 page sets the sheet up.
+    // One sheet: a page break after every page; the landscape page sets the sheet up, which
+    // prints page by page at the breaks, not shrunk to fit one page.
     void pageBreaksAndPaper() {
         TRMReport report;
         for (int n = 1; n <= 3; ++n)
@@ -336,26 +337,28 @@ private Q_SLOTS:
         const QJsonObject s = sheet(exportedXlsx(report, "breaks.xlsx"), 0);
         QCOMPARE(s.value("pagebreaks").toArray(), (QJsonArray{2, 4, 6}));
         QCOMPARE(s.value("landscape").toBool(), true);
+        QCOMPARE(s.value("fit").toBool(), false);
     }
 
-    // A sheet takes at most 1023 page breaks: the page that would need one more starts a new
-    // sheet named after it, with the first page's column widths.
-    void fullSheetContinuesOnANewSheet() {
-        constexpr int pages = 1025;
+    // A long report stays on one sheet: the sheet keeps the 1023 page breaks it may hold
+    // (past them the spreadsheet paginates by itself) and every page's cells.
+    void longReportStaysOnOneSheet() {
+        constexpr int pages = 1100;
         TRMReport report;
         for (int n = 1; n <= pages; ++n)
             onePage(report, [n](TRMPage& p) {
                 memoAt(p, QStringLiteral("第%1页").arg(n), QRect(40 + n % 7, 10, 60, 10));
             });
-        const QJsonObject read = exportedXlsx(report, "full.xlsx");
-        const QJsonArray sheets = read.value("xlsx").toArray();
-        QCOMPARE(sheets.size(), 2);
-        const QJsonObject first = sheets.at(0).toObject(), second = sheets.at(1).toObject();
-        QCOMPARE(first.value("pagebreaks").toArray().size(), 1023);
-        QCOMPARE(second.value("name").toString(), QStringLiteral("Sheet1024"));
-        QCOMPARE(second.value("cells").toObject().value("1,1").toString(),
-                 QStringLiteral("第1024页"));
-        QCOMPARE(second.value("widths"), first.value("widths"));
+        const QJsonArray sheets = exportedXlsx(report, "long.xlsx").value("xlsx").toArray();
+        QCOMPARE(sheets.size(), 1);
+        const QJsonObject only = sheets.at(0).toObject();
+        const QJsonArray breaks = only.value("pagebreaks").toArray();
+        QCOMPARE(breaks.size(), 1023);
+        QCOMPARE(breaks.last().toInt(), 2 * 1023);
+        const QJsonObject cells = only.value("cells").toObject();
+        QCOMPARE(cells.size(), pages);
+        QCOMPARE(cells.value(QStringLiteral("%1,1").arg(2 * pages - 1)).toString(),
+                 QStringLiteral("第%1页").arg(pages));
     }
 
     // A page list that selects no page writes nothing and says so.

@@ -106,6 +106,8 @@ def xlsx_sheets(path):
                        "pagebreaks": breaks, "heights": heights, "widths": widths,
                        "pictures": anchors.get(drawings.get(n), []),
                        "paper": ws.page_setup.paperSize,
+                       "fit": bool(ws.sheet_properties.pageSetUpPr
+                                   and ws.sheet_properties.pageSetUpPr.fitToPage),
                        "landscape": ws.page_setup.orientation == "landscape"})
     return sheets
 
