@@ -5,9 +5,9 @@ set -euo pipefail
 
 build_pkgs=(cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
-  libsqlite3-dev sqlite3 libjpeg62-turbo-dev libpq-dev liblz4-dev
+  libsqlite3-dev sqlite3 libjpeg62-turbo-dev libpq-dev liblz4-dev libxlsxwriter-dev
   fontconfig fonts-wqy-zenhei fonts-dejavu-core fonts-liberation)
-test_pkgs=(python3 python3-xlrd python3-xlwt python3-olefile
+test_pkgs=(python3 python3-xlrd python3-xlwt python3-olefile python3-openpyxl
   qpdf poppler-utils cups-daemon cups-client imagemagick libreoffice-calc-nogui libreoffice-draw-nogui
   postgresql clang libclang-rt-14-dev xvfb)
 

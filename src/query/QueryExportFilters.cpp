@@ -7,6 +7,7 @@
 #include "export/graphic/TRMWMFExport.h"
 #include "export/pdf/TRMPDFExport.h"
 #include "export/xlsfilter/TRMXLSExport.h"
+#include "export/xlsx/TRMXLSXExport.h"
 #include "report/export/TRMExportFilter.h"
 
 #include <QHash>
@@ -68,6 +69,13 @@ const QHash<QString, Factory>& builtFilters() {
              csv->Delimiter = u';';
              return csv;
          }},
+        {QStringLiteral("TRMTextExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* text = new report::TRMTextExport(owner);
+             text->ScaleX = 1.0;
+             text->ScaleY = 1.0;
+             return text;
+         }},
         {QStringLiteral("TRMXLSExport"),
          [](QObject* owner) -> TRMExportFilter* {
              auto* xls = new report::TRMXLSExport(owner);
@@ -75,6 +83,15 @@ const QHash<QString, Factory>& builtFilters() {
              xls->ShowAfterExport = true;
              xls->MultiSheet = false;
              return xls;
+         }},
+        // The Excel 2007+ workbook, with the same settings as the older workbook's.
+        {QStringLiteral("TRMXLSXExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* xlsx = new report::TRMXLSXExport(owner);
+             xlsx->ShowExcel = true;
+             xlsx->ShowAfterExport = true;
+             xlsx->MultiSheet = false;
+             return xlsx;
          }},
     };
     return filters;
@@ -85,10 +102,10 @@ struct Placement {
     const char* className;
 };
 
-// The screen's filters in the order the preview lists them. The settings of those not built
-// yet: HTML with the links "第一页", "下一页", "上一页", "最后一页"
-// in blue MS Sans Serif of height -24, not in a single file; RTF with JPEG images; plain text
-// scale 1 x 1.
+// The screen's filters in the order the preview lists them; the Excel 2007+ workbook comes
+// after the older one. The settings of those not built yet: HTML with the links "第一页",
+// "下一页", "上一页", "最后一页" in blue MS Sans Serif of height -24, not in a single file; RTF
+// with JPEG images.
 const QList<Placement>& placements() {
     static const QList<Placement> list{
         {"RMPDFExport1", "TRMPDFExport"},   {"RMJPEGExport1", "TRMJPEGExport"},
@@ -96,6 +113,7 @@ const QList<Placement>& placements() {
         {"RMEMFExport1", "TRMEMFExport"},   {"RMHTMExport1", "TRMHTMExport"},
         {"RMCSVExport1", "TRMCSVExport"},   {"RMRTFExport1", "TRMRTFExport"},
         {"RMTextExport1", "TRMTextExport"}, {"RMXLSExport1", "TRMXLSExport"},
+        {"RMXLSXExport1", "TRMXLSXExport"},
     };
     return list;
 }

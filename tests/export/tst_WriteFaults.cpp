@@ -11,6 +11,7 @@
 #include "common/Error.h"
 #include "common/IniProfile.h"
 #include "export/csv/TRMCSVExport.h"
+#include "export/csv/TRMTextExport.h"
 #include "export/graphic/TRMBMPExport.h"
 #include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
@@ -20,6 +21,7 @@
 #include "export/xls/TqelXLSWorkbook.h"
 #include "export/xls/TqelXLSWorksheet.h"
 #include "export/xlsfilter/TRMXLSExport.h"
+#include "export/xlsx/TRMXLSXExport.h"
 #include "report/TRMReport.h"
 #include "report/preview/TRMDataConversionForm.h"
 #include "ui/modal/ScriptedModalRunner.h"
@@ -200,7 +202,10 @@ private Q_SLOTS:
             {"report settings", QStringLiteral("report-settings.ini"), writeReportSettings},
             {"prepared report", QStringLiteral("report.rmp"), savePrepared},
             {"workbook export", QStringLiteral("report.xls"), exportThrough<TRMXLSExport>()},
+            {"Excel 2007+ workbook export", QStringLiteral("report.xlsx"),
+             exportThrough<TRMXLSXExport>()},
             {"delimited text export", QStringLiteral("report.csv"), exportThrough<TRMCSVExport>()},
+            {"plain text export", QStringLiteral("report.txt"), exportThrough<TRMTextExport>()},
             {"PDF export", QStringLiteral("report.pdf"), exportThrough<exporting::TRMPDFExport>()},
             {"JPEG export", QStringLiteral("report.jpg"),
              exportThrough<exporting::TRMJPEGExport>()},

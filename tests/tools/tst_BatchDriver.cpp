@@ -346,6 +346,12 @@ void tst_BatchDriver::printsAndExports_data() {
     QTest::newRow("plain exported to delimited text")
         << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.csv"_qs << 0
         << plainPage << QString();
+    QTest::newRow("template exported to an Excel 2007+ workbook")
+        << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template.xlsx"_qs << 0
+        << templatePage << QString();
+    QTest::newRow("plain exported to plain text")
+        << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.txt"_qs << 0
+        << plainPage << QString();
     QTest::newRow("template exported to PDF page pictures")
         << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template-pictures.pdf"_qs << 0
         << QStringList{} << QString();
@@ -403,6 +409,31 @@ void tst_BatchDriver::printsAndExports() {
         QVERIFY(csv.contains(u"\r\n"_qs));
         for (const QString& line : pageOneLines)
             QVERIFY2(csv.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        return;
+    }
+    if (file.endsWith(u".txt"_qs)) {
+        // A page of characters per page, in UTF-8, between form feeds.
+        const QString text = QString::fromUtf8(out.readAll());
+        QCOMPARE(text.count(u'\f'), pages - 1);
+        const QString pageOne = text.section(u'\f', 0, 0);
+        for (const QString& line : pageOneLines)
+            QVERIFY2(pageOne.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        return;
+    }
+    if (file.endsWith(u".xlsx"_qs)) {
+        QVERIFY(out.read(2) == "PK");
+        const QString cells =
+            tool(u"/usr/bin/python3"_qs, // the system Python, which has python3-openpyxl
+                 {u"-c"_qs,
+                  u"import sys, openpyxl\n"
+                  "for s in openpyxl.load_workbook(sys.argv[1]).worksheets:\n"
+                  "  for row in s.iter_rows(values_only=True):\n"
+                  "    print('\\n'.join(str(v) for v in row if v is not None))"_qs,
+                  path});
+        if (cells.isEmpty())
+            QSKIP("python3-openpyxl is not installed: the workbook's cells are not checked");
+        for (const QString& line : pageOneLines)
+            QVERIFY2(cells.contains(line.section(u"  "_qs, -1)), qPrintable(line));
         return;
     }
     if (file.endsWith(u".xls"_qs)) {

@@ -14,7 +14,7 @@ namespace {
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 } // namespace
 
-TRMCSVExport::TRMCSVExport(QObject* parent) : TRMTextExport(parent) {
+TRMCSVExport::TRMCSVExport(QObject* parent) : TRMTextExport(parent, Unregistered{}) {
     registerFilter(textDescription(), textMask());
 }
 

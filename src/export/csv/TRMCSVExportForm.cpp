@@ -2,83 +2,26 @@
 
 #include "export/csv/TRMCSVExport.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kestrane::report {
 
-namespace {
-
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QString scaleText(double scale) {
-    return QLocale::c().toString(scale, 'g', 6);
-}
-
-} // namespace
-
-TRMCSVExportForm::TRMCSVExportForm(const TRMCSVExport& filter, QWidget* parent) : QDialog(parent) {
+TRMCSVExportForm::TRMCSVExportForm(const TRMCSVExport& filter, QWidget* parent)
+    : TRMTextExportForm(filter, parent) {
     setObjectName(QStringLiteral("TRMCSVExportForm"));
     setWindowTitle(textCaption());
-    setFont(QFont(QStringLiteral("宋体"), 9));
-
-    m_killEmptyLines =
-        named(new QCheckBox(QStringLiteral("压缩空行(&K)"), this), "chkKillEmptyLines");
-    m_convertToOem = named(new QCheckBox(QStringLiteral("转换到DOS(&D)"), this), "chkConvertToOEM");
-    m_scaleX = named(new QLineEdit(scaleText(filter.ScaleX), this), "edtScaleX");
-    m_scaleY = named(new QLineEdit(scaleText(filter.ScaleY), this), "edtScaleY");
-    m_delimiter = named(new QLineEdit(QString(filter.Delimiter), this), "edtDelimiter");
-    m_killEmptyLines->setChecked(filter.KillEmptyLines);
-    m_convertToOem->setChecked(filter.ConvertToOEM);
-
-    auto* scale = new QGridLayout;
-    scale->addWidget(named(new QLabel(QStringLiteral("缩放比例:"), this), "lblScale"), 0, 0, 1, 4);
-    scale->addWidget(new QLabel(QStringLiteral("X"), this), 1, 0);
-    scale->addWidget(m_scaleX, 1, 1);
-    scale->addWidget(new QLabel(QStringLiteral("Y"), this), 1, 2);
-    scale->addWidget(m_scaleY, 1, 3);
-    scale->addWidget(named(new QLabel(QStringLiteral("&CSV 分隔"), this), "lblDelimiter"), 2, 0, 1,
-                     2);
-    scale->addWidget(m_delimiter, 2, 2, 1, 2);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = named(new QPushButton(QStringLiteral("确认"), this), "btnOK");
-    auto* cancel = named(new QPushButton(QStringLiteral("取消"), this), "btnCancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_killEmptyLines);
-    layout->addWidget(m_convertToOem);
-    layout->addLayout(scale);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-}
-
-double TRMCSVExportForm::readScale(const QString& text) {
-    bool ok = false;
-    const double scale = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? scale : 1.0;
+    m_delimiter = new QLineEdit(QString(filter.Delimiter), this);
+    m_delimiter->setObjectName(QStringLiteral("edtDelimiter"));
+    auto* label = new QLabel(QStringLiteral("&CSV 分隔"), this);
+    label->setObjectName(QStringLiteral("lblDelimiter"));
+    optionGrid()->addWidget(label, 2, 0, 1, 2);
+    optionGrid()->addWidget(m_delimiter, 2, 2, 1, 2);
 }
 
 void TRMCSVExportForm::apply(TRMCSVExport& filter) const {
-    filter.ScaleX = readScale(m_scaleX->text());
-    filter.ScaleY = readScale(m_scaleY->text());
-    filter.KillEmptyLines = m_killEmptyLines->isChecked();
-    filter.ConvertToOEM = m_convertToOem->isChecked();
+    TRMTextExportForm::apply(filter);
     const QString delimiter = m_delimiter->text();
     if (!delimiter.isEmpty() && delimiter.at(0) != u'"')
         filter.Delimiter = delimiter.at(0);

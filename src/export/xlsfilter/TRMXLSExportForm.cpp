@@ -1,7 +1,7 @@
 #include "export/xlsfilter/TRMXLSExportForm.h"
 
 #include "export/xlsfilter/TRMExportPageList.h"
-#include "export/xlsfilter/TRMXLSExport.h"
+#include "export/xlsfilter/TRMGridExport.h"
 #include "ui/TColor.h"
 #include "ui/modal/ModalRunner.h"
 
@@ -41,9 +41,10 @@ const QStringList& pixelFormatTexts() {
 
 } // namespace
 
-TRMXLSExportForm::TRMXLSExportForm(const TRMXLSExport& filter, QWidget* parent) : QDialog(parent) {
+TRMXLSExportForm::TRMXLSExportForm(const TRMGridExport& filter, QWidget* parent)
+    : QDialog(parent), m_caption(filter.optionsCaption()), m_suffix(filter.fileSuffix()) {
     setObjectName(QStringLiteral("TRMXLSExportForm"));
-    setWindowTitle(textCaption());
+    setWindowTitle(m_caption);
     QFont dialogFont(QStringLiteral("宋体"), 9);
     setFont(dialogFont);
 
@@ -104,7 +105,7 @@ QGroupBox* TRMXLSExportForm::makePageGroup() {
     return group;
 }
 
-QGroupBox* TRMXLSExportForm::makeOptionGroup(const TRMXLSExport& filter) {
+QGroupBox* TRMXLSExportForm::makeOptionGroup(const TRMGridExport& filter) {
     auto* group = named(new QGroupBox(QStringLiteral("选项"), this), "grpOptions");
     m_exportImages = named(new QCheckBox(QStringLiteral("导出图片(&p)"), group), "chkExportImages");
     m_multiSheet = named(new QCheckBox(QStringLiteral("多工作表"), group), "chkMultiSheet");
@@ -121,7 +122,7 @@ QGroupBox* TRMXLSExportForm::makeOptionGroup(const TRMXLSExport& filter) {
     return group;
 }
 
-QGroupBox* TRMXLSExportForm::makePictureGroup(const TRMXLSExport& filter) {
+QGroupBox* TRMXLSExportForm::makePictureGroup(const TRMGridExport& filter) {
     m_pictureGroup = named(new QGroupBox(this), "grpPicture");
     m_showExcel =
         named(new QCheckBox(QStringLiteral("显示导出过程"), m_pictureGroup), "chkShowExcel");
@@ -156,10 +157,10 @@ QGroupBox* TRMXLSExportForm::makePictureGroup(const TRMXLSExport& filter) {
 }
 
 void TRMXLSExportForm::browse() {
-    QFileDialog dialog(this, textCaption(), m_fileName->text(), textSaveFilter());
+    QFileDialog dialog(this, m_caption, m_fileName->text(), textSaveFilter(m_suffix));
     dialog.setObjectName(QStringLiteral("dlgSaveXls"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("xls"));
+    dialog.setDefaultSuffix(m_suffix);
     if (!m_fileName->text().isEmpty())
         dialog.selectFile(m_fileName->text());
     if (ui::execDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
@@ -191,7 +192,7 @@ void TRMXLSExportForm::accept() {
     QDialog::accept();
 }
 
-void TRMXLSExportForm::apply(TRMXLSExport& filter) const {
+void TRMXLSExportForm::apply(TRMGridExport& filter) const {
     filter.FileName = m_fileName->text();
     if (m_allPages->isChecked())
         filter.ExportPages.clear();

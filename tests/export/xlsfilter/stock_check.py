@@ -1,10 +1,12 @@
 #!/usr/bin/python3
 """Reads exports of a report with outside readers and checks that they agree.
 
-Usage: stock_check.py WORKDIR SOFFICE CSVFILE XLSFILE...
+Usage: stock_check.py WORKDIR SOFFICE CSVFILE [TXTFILE] XLSFILE|XLSXFILE...
 
-For every workbook: xlrd reads each sheet's cells and merged areas, LibreOffice converts
-each sheet to CSV, and both must hold the same non-blank cells. For the delimited text:
+For every workbook: xlrd (.xls) or openpyxl (.xlsx, after zipfile found every XML part
+well-formed) reads each sheet's cells and merged areas, LibreOffice converts each sheet to
+CSV, and both must hold the same non-blank cells. The plain text must hold every text of the
+delimited text, as often as it has it. For the delimited text:
 Python's csv module reads it (GBK, ";"), LibreOffice imports it and converts it back, and
 both must give the same rows; every line must end with CR LF. Numbers compare as numbers
 (LibreOffice reads "12.50" as 12.5). Prints what was read as JSON; exits 1 with the first
@@ -18,6 +20,8 @@ import subprocess
 import sys
 
 import xlrd
+import xml.dom.minidom
+import zipfile
 
 
 def norm(value):
@@ -59,20 +63,73 @@ def xlrd_sheets(path):
     return sheets
 
 
+def openpyxl_sheets(path):
+    import openpyxl
+    with zipfile.ZipFile(path) as z:
+        if z.testzip():
+            fail(path + ": a damaged part")
+        for name in z.namelist():
+            if name.endswith(".xml") or name.endswith(".rels"):
+                xml.dom.minidom.parseString(z.read(name))
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for ws in book.worksheets:
+        cells = {}
+        for row in ws.iter_rows():
+            for c in row:
+                if isinstance(c.value, (int, float)):
+                    cells[(c.row - 1, c.column - 1)] = float(c.value)
+                elif isinstance(c.value, str) and c.value.strip():
+                    cells[(c.row - 1, c.column - 1)] = c.value
+        sheets.append({"name": ws.title, "cells": cells, "merged": len(ws.merged_cells.ranges),
+                       "nrows": ws.max_row})
+    return sheets
+
+
+def check_text(txt_path, csv_path):
+    raw = open(txt_path, "rb").read()
+    if raw.startswith(b"\xef\xbb\xbf"):
+        fail(txt_path + ": a byte-order mark")
+    if raw.count(b"\n") != raw.count(b"\r\n"):
+        fail(txt_path + ": a line does not end with CR LF")
+    text = raw.decode("utf-8")
+    rows, _ = csv_cells(csv_path, "gbk", ";")
+    # Two texts the delimited text writes without a delimiter between them read as one field
+    # with a quote inside; a quote inside a text splits it the same way.
+    wanted = {}
+    for row in rows:
+        for field in row:
+            for part in field.split('"'):
+                if part.strip():
+                    wanted[part] = wanted.get(part, 0) + 1
+    for field, count in wanted.items():
+        if text.count(field) < count:
+            fail("%s holds %r %d times, the delimited text %d times"
+                 % (txt_path, field, text.count(field), count))
+    return {"pages": text.count("\f") + 1, "texts": len(wanted)}
+
+
 def csv_cells(path, encoding, delimiter):
     with open(path, encoding=encoding, newline="") as f:
         rows = list(csv.reader(f, delimiter=delimiter))
     return rows, {(r, c): v for r, row in enumerate(rows) for c, v in enumerate(row) if v.strip()}
 
 
-def check_workbook(exe, work, path):
-    sheets = xlrd_sheets(path)
-    base = os.path.splitext(os.path.basename(path))[0]
-    for old in glob.glob(os.path.join(work, base + "-*.csv")):
-        os.remove(old)
+def convert_workbooks(exe, work, paths):
+    """One LibreOffice run converts every sheet of every workbook to CSV (a start of the
+    office is the slow part); the workbooks' base names must differ."""
+    for path in paths:
+        base = os.path.splitext(os.path.basename(path))[0]
+        for old in glob.glob(os.path.join(work, base + "-*.csv")):
+            os.remove(old)
     soffice(exe, work, ["--convert-to",
                         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,"
-                        "false,-1", path])
+                        "false,-1"] + paths)
+
+
+def check_workbook(exe, work, path):
+    sheets = openpyxl_sheets(path) if path.endswith(".xlsx") else xlrd_sheets(path)
+    base = os.path.splitext(os.path.basename(path))[0]
     for sheet in sheets:
         converted = os.path.join(work, "%s-%s.csv" % (base, sheet["name"]))
         if not os.path.exists(converted):
@@ -108,8 +165,13 @@ def check_csv(exe, work, path):
 
 def main():
     work, exe, csv_path = sys.argv[1:4]
-    out = {"csv": check_csv(exe, work, csv_path),
-           "workbooks": [check_workbook(exe, work, p) for p in sys.argv[4:]]}
+    rest = sys.argv[4:]
+    out = {"csv": check_csv(exe, work, csv_path)}
+    if rest and rest[0].endswith(".txt"):
+        out["text"] = check_text(rest.pop(0), csv_path)
+    if rest:
+        convert_workbooks(exe, work, rest)
+    out["workbooks"] = [check_workbook(exe, work, p) for p in rest]
     json.dump(out, sys.stdout, ensure_ascii=False)
 
 

@@ -1,10 +1,13 @@
-// The six stock templates prepared over receipt lines like the demo database's, exported to a
-// workbook on one sheet, to one sheet per page and to delimited text, and read back by outside
-// readers (stock_check.py: xlrd, Python's csv module and LibreOffice, which must agree).
+// The six stock templates prepared over receipt lines like the demo database's, exported to
+// workbooks of both formats on one sheet and one sheet per page, to delimited text and to plain
+// text, and read back by outside readers (stock_check.py: xlrd, openpyxl, zipfile, Python's csv
+// module and LibreOffice, which must agree).
 #include "export/StockTemplateReport.h"
 
 #include "export/csv/TRMCSVExport.h"
+#include "export/csv/TRMTextExport.h"
 #include "export/xlsfilter/TRMXLSExport.h"
+#include "export/xlsx/TRMXLSXExport.h"
 #include "report/export/TRMExportDriver.h"
 #include "report/model/TRMEMFPages.h"
 
@@ -63,20 +66,42 @@ private Q_SLOTS:
         QVERIFY(report->ExportTo(&xls, base + "-single.xls"));
         xls.MultiSheet = true;
         QVERIFY(report->ExportTo(&xls, base + "-multi.xls"));
+        TRMXLSXExport xlsx;
+        xlsx.ShowDialog = false;
+        xlsx.ShowAfterExport = false;
+        QVERIFY(report->ExportTo(&xlsx, base + "-single-x.xlsx"));
+        xlsx.MultiSheet = true;
+        QVERIFY(report->ExportTo(&xlsx, base + "-multi-x.xlsx"));
         TRMCSVExport csv;
         csv.ShowDialog = false;
         QVERIFY(report->ExportTo(&csv, base + ".csv"));
+        TRMTextExport text;
+        text.ShowDialog = false;
+        QVERIFY(report->ExportTo(&text, base + ".txt"));
 
         QProcess check;
         check.start(QStringLiteral("/usr/bin/python3"),
                     {QStringLiteral(STOCK_CHECK_SCRIPT), dir.filePath("office"), soffice,
-                     base + ".csv", base + "-single.xls", base + "-multi.xls"});
+                     base + ".csv", base + ".txt", base + "-single.xls", base + "-multi.xls",
+                     base + "-single-x.xlsx", base + "-multi-x.xlsx"});
         QVERIFY(check.waitForFinished(850000));
         QVERIFY2(check.exitCode() == 0, check.readAllStandardError().constData());
         const QJsonObject seen = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
 
-        const QJsonArray single = seen.value("workbooks").toArray().at(0).toArray();
-        const QJsonArray multi = seen.value("workbooks").toArray().at(1).toArray();
+        // The plain text: a page each, between form feeds.
+        QCOMPARE(seen.value("text").toObject().value("pages").toInt(), pages);
+        // Both workbook formats hold the same sheets and cells.
+        const QJsonArray books = seen.value("workbooks").toArray();
+        for (int layout = 0; layout < 2; ++layout) {
+            const QJsonArray older = books.at(layout).toArray();
+            const QJsonArray newer = books.at(layout + 2).toArray();
+            QCOMPARE(newer.size(), older.size());
+            for (int i = 0; i < older.size(); ++i)
+                for (const char* key : {"name", "cells", "merged", "texts"})
+                    QCOMPARE(newer.at(i).toObject().value(key), older.at(i).toObject().value(key));
+        }
+        const QJsonArray single = books.at(0).toArray();
+        const QJsonArray multi = books.at(1).toArray();
         QCOMPARE(single.size(), 1);
         QCOMPARE(multi.size(), pages);
         QCOMPARE(multi.last().toObject().value("name").toString(),

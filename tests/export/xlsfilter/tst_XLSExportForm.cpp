@@ -2,6 +2,7 @@
 #include "export/xlsfilter/TRMExportPageList.h"
 #include "export/xlsfilter/TRMXLSExport.h"
 #include "export/xlsfilter/TRMXLSExportForm.h"
+#include "export/xlsx/TRMXLSXExport.h"
 #include "ui/TColor.h"
 
 #include <QCheckBox>
@@ -134,6 +135,32 @@ private Q_SLOTS:
         QTest::mouseClick(ok, Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QCOMPARE(form.result(), int(QDialog::Accepted));
+    }
+
+    // Both workbook exports use this dialog, captioned after their format; the file chosen in
+    // it is the one the preview's workbook button exports to, which reads it through the
+    // filter base.
+    void chosenFileReachesThePreview_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("xls") << "xls"
+                             << "XLS 导出选项";
+        QTest::newRow("xlsx") << "xlsx"
+                              << "XLSX 导出选项";
+    }
+    void chosenFileReachesThePreview() {
+        QFETCH(QString, format);
+        QFETCH(QString, caption);
+        TRMXLSExport xls;
+        TRMXLSXExport xlsx;
+        TRMGridExport& filter = format == u"xls" ? static_cast<TRMGridExport&>(xls) : xlsx;
+        TRMXLSExportForm form(filter);
+        QCOMPARE(form.windowTitle(), caption);
+        const QString chosen = QStringLiteral("/tmp/book.") + format;
+        child<QLineEdit>(form, "edtFileName")->setText(chosen);
+        form.apply(filter);
+        const TRMExportFilter& asThePreviewSeesIt = filter;
+        QCOMPARE(asThePreviewSeesIt.FileName, chosen);
     }
 
     void pageChoiceGoesIntoExportPages_data() {
