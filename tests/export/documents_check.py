@@ -4,7 +4,8 @@ against the texts of its delimited-text export:
 
 - CSV: Python's csv module (GBK, ";"), every non-empty field;
 - HTML: every page file through html.parser (html/html_check.py) and `tidy -e` (no errors);
-  all texts of all pages together are the CSV's texts, one for one;
+  all texts of all pages together are the CSV's texts, one for one (both cut at double
+  quotes, see pieces());
 - Rich Text: LibreOffice converts it to text, which holds every CSV text;
 - PDF: `qpdf --check` passes, `pdffonts` lists fonts all embedded, `pdfinfo` the page count,
   and `pdftotext` finds every text of a page on that page.
@@ -40,9 +41,15 @@ def run(args, env=None, timeout=600):
         done.stderr.decode("utf-8", "replace")
 
 
+def pieces(texts):
+    """The texts cut at their double quotes: two texts that the delimited-text export puts in
+    one column of a line ("A""B") read back as one field A"B, the same pieces as A and B."""
+    return [p.strip() for t in texts for p in t.split('"') if p.strip()]
+
+
 def csv_texts(path):
     with open(path, encoding="gbk", newline="") as f:
-        return [v.strip() for row in csv.reader(f, delimiter=";") for v in row if v.strip()]
+        return pieces(v for row in csv.reader(f, delimiter=";") for v in row)
 
 
 def html_pages(first, pages):
@@ -117,7 +124,7 @@ def main():
     ours = csv_texts(csv_path)
 
     html, tidied = html_pages(html_path, pages)
-    counted = collections.Counter(t for page in html for t in page)
+    counted = collections.Counter(pieces(t for page in html for t in page))
     if counted != collections.Counter(ours):
         only_csv = list((collections.Counter(ours) - counted).elements())[:5]
         only_html = list((counted - collections.Counter(ours)).elements())[:5]
