@@ -6,7 +6,8 @@ against the texts of its delimited-text export:
 - HTML: every page file through html.parser (html/html_check.py) and `tidy -e` (no errors);
   all texts of all pages together are the CSV's texts, one for one (both cut at double
   quotes, see pieces());
-- Rich Text: LibreOffice converts it to text, which holds every CSV text;
+- Rich Text: LibreOffice converts it to text, which holds every CSV text, and lays it out on
+  as many pages as the report has, every text of a page on that page;
 - PDF: `qpdf --check` passes, `pdffonts` lists fonts all embedded, `pdfinfo` the page count,
   and `pdftotext` finds every text of a page on that page.
 
@@ -80,25 +81,54 @@ def html_pages(first, pages):
     return texts, tidy is not None
 
 
-def rtf_text(exe, work, path):
+def office_convert(exe, work, path, target, extension):
     env = dict(os.environ, HOME=work)
-    code, _, err = run([exe, "--headless", "--norestore", "--convert-to",
-                        "txt:Text (encoded):UTF8", "--outdir", work, path], env=env, timeout=800)
-    converted = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + ".txt")
+    code, _, err = run([exe, "--headless", "--norestore", "--convert-to", target, "--outdir",
+                        work, path], env=env, timeout=800)
+    converted = os.path.join(work, os.path.splitext(os.path.basename(path))[0] + extension)
     if code != 0 or not os.path.exists(converted):
         fail("LibreOffice did not convert %s: %s" % (path, err))
-    with open(converted, encoding="utf-8-sig") as f:
+    return converted
+
+
+def rtf_text(exe, work, path):
+    with open(office_convert(exe, work, path, "txt:Text (encoded):UTF8", ".txt"),
+              encoding="utf-8-sig") as f:
         return f.read()
+
+
+def page_texts(path, pages):
+    """The text poppler finds on each page of a PDF."""
+    texts = []
+    for n in range(1, pages + 1):
+        code, out, err = run(["pdftotext", "-f", str(n), "-l", str(n), "-enc", "UTF-8", path, "-"])
+        if code != 0:
+            fail("pdftotext %s page %d: %s" % (path, n, err))
+        texts.append(out)
+    return texts
+
+
+def page_count(path):
+    _, out, _ = run(["pdfinfo", path])
+    found = re.search(r"^Pages:\s+(\d+)", out, re.M)
+    return int(found.group(1)) if found else -1
+
+
+def each_page_holds(html, found, what):
+    """Every text of report page n is on page n of what a reader made of the file."""
+    for n, (texts, text) in enumerate(zip(html, found), 1):
+        flat = bare(text)
+        lost = [t for t in texts if bare(t) not in flat]
+        if lost:
+            fail("%s: page %d lacks %s" % (what, n, lost[:5]))
 
 
 def pdf_pages(path, pages):
     code, out, err = run(["qpdf", "--check", path])
     if code != 0:
         fail("qpdf --check: " + out + err)
-    code, out, _ = run(["pdfinfo", path])
-    found = re.search(r"^Pages:\s+(\d+)", out, re.M)
-    if not found or int(found.group(1)) != pages:
-        fail("pdfinfo pages: " + out)
+    if page_count(path) != pages:
+        fail("pdfinfo finds %d pages, not %d" % (page_count(path), pages))
     code, out, _ = run(["pdffonts", path])
     fonts = out.splitlines()[2:]
     if not fonts:
@@ -109,13 +139,7 @@ def pdf_pages(path, pages):
         columns = line.split()
         if columns[-5] != "yes":
             fail("a font is not embedded: " + line)
-    texts = []
-    for n in range(1, pages + 1):
-        code, out, err = run(["pdftotext", "-f", str(n), "-l", str(n), "-enc", "UTF-8", path, "-"])
-        if code != 0:
-            fail("pdftotext page %d: %s" % (n, err))
-        texts.append(out)
-    return texts, len(fonts)
+    return page_texts(path, pages), len(fonts)
 
 
 def main():
@@ -134,13 +158,14 @@ def main():
     missing = [t for t in set(ours) if bare(t) not in office]
     if missing:
         fail("LibreOffice's text of the RTF lacks %s" % missing[:5])
+    laid_out = office_convert(exe, work, rtf_path, "pdf", ".pdf")
+    if page_count(laid_out) != pages:
+        fail("LibreOffice lays the RTF out on %d pages, the report has %d"
+             % (page_count(laid_out), pages))
+    each_page_holds(html, page_texts(laid_out, pages), "the RTF as LibreOffice lays it out")
 
     pdf, fonts = pdf_pages(pdf_path, pages)
-    for n, (texts, found) in enumerate(zip(html, pdf), 1):
-        flat = bare(found)
-        lost = [t for t in texts if bare(t) not in flat]
-        if lost:
-            fail("pdftotext finds on page %d not %s" % (n, lost[:5]))
+    each_page_holds(html, pdf, "the searchable PDF")
 
     json.dump({"texts": len(ours), "distinct": len(set(ours)), "tidy": tidied, "fonts": fonts,
                "htmlPages": len(html)}, sys.stdout, ensure_ascii=False)

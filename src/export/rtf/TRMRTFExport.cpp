@@ -133,7 +133,10 @@ void TRMRTFExport::writeSection(const TRMRtfPageTable& table) {
     for (int r = 0; r < int(table.rows().size()); ++r)
         writeRow(table, r);
     // A table ends with a paragraph of its own, kept small so that it stays on the page.
-    m_body += "\\pard\\plain\\fs2\\par\n";
+    m_body += "\\pard\\plain\\fs2";
+    if (table.isEmpty())
+        m_body += pageBreakBefore();
+    m_body += "\\par\n";
 }
 
 void TRMRTFExport::writeRow(const TRMRtfPageTable& table, int row) {
@@ -176,6 +179,8 @@ void TRMRTFExport::writeCellDefinition(const TRMRtfPageTable& table, int row, in
 void TRMRTFExport::writeCellContent(const TRMRtfPageTable& table, int row, int cell) {
     const TRMRtfTableCell& c = table.rows()[size_t(row)].cells[size_t(cell)];
     m_body += "\\pard\\plain\\intbl\\sb0\\sa0";
+    if (row == 0 && cell == 0)
+        m_body += pageBreakBefore();
     if (c.record >= 0 && c.first) {
         const TRMEFDataRec& rec = records()[size_t(c.record)];
         if (rec.bitmap)
@@ -213,6 +218,13 @@ void TRMRTFExport::writePicture(const TRMEFDataRec& rec) {
     appendHex(m_body,
               jpeg ? encodeJpeg(image, JpegSettings{JPEGQuality, false, false}) : pngOf(image));
     m_body += '}';
+}
+
+// Every page after the first starts with a paragraph that breaks the page before it: word
+// processors that run sections on without a break of their own (LibreOffice does) still start
+// the page where the report did.
+QByteArray TRMRTFExport::pageBreakBefore() const {
+    return pageIndex() > 0 ? QByteArray("\\pagebb") : QByteArray();
 }
 
 int TRMRTFExport::fontIndex(const QString& name, int charset) {

@@ -1,10 +1,11 @@
 #pragma once
 // The export to Rich Text: every prepared page becomes a section of its own paper size
 // holding one table laid like the page (TRMRtfPageTable), so that a word processor shows the
-// page as printed: texts in their cells with their fonts, colours and alignments, frame lines
-// as cell borders, fills as cell shading, every other object (pictures, shapes, rotated
-// texts) as a picture in its cell, JPEG or PNG. Text is written as \uN with its GBK bytes as
-// the fallback. Registered as "Rich Text 文件 (*.rtf)" with the mask "*.rtf".
+// page as printed (each page after the first also breaks the page before its first paragraph:
+// not every word processor starts a page at a section): texts in their cells with their fonts,
+// colours and alignments, frame lines as cell borders, fills as cell shading, every other object
+// (pictures, shapes, rotated texts) as a picture in its cell, JPEG or PNG. Text is written as \uN
+// with its GBK bytes as the fallback. Registered as "Rich Text 文件 (*.rtf)" with the mask "*.rtf".
 //
 // The document's font and colour tables come before its pages, so the pages are kept until
 // the end of the export and the file is written then.
@@ -50,6 +51,7 @@ private:
     void writeCellContent(const TRMRtfPageTable& table, int row, int cell);
     void writeText(const report::TRMEFDataRec& rec, const QString& text);
     void writePicture(const report::TRMEFDataRec& rec);
+    QByteArray pageBreakBefore() const;
     QByteArray header() const;
 
     QSize m_paper; // twips

@@ -206,6 +206,9 @@ private Q_SLOTS:
         QCOMPARE(paragraphs, printed);
 
         QCOMPARE(rtf.count("\\sectd"), 3);
+        // Pages 2 and 3 break the page before their first cell.
+        QCOMPARE(rtf.count("\\pagebb"), 2);
+        QVERIFY(rtf.indexOf("\\pagebb") > rtf.indexOf("\\sectd", rtf.indexOf("\\sectd") + 1));
         QVERIFY(rtf.contains("\\pgwsxn11906\\pghsxn16838"));
         QVERIFY(rtf.contains("\\pgwsxn16838\\pghsxn11906\\lndscpsxn"));
         // The right-aligned memo with its four frame lines.
