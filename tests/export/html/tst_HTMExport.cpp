@@ -11,10 +11,14 @@
 #include "report/model/TRMPictureView.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QCheckBox>
+#include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -207,6 +211,43 @@ private Q_SLOTS:
         QCOMPARE(nav.at(1), QStringLiteral("Next <page>>%E6%9C%88%E6%8A%A5%20%2310002.htm"));
         QVERIFY(QUrl(QStringLiteral("%E6%9C%88%E6%8A%A5%20%2310002.htm")).path() ==
                 QStringLiteral("月报 #10002.htm"));
+    }
+
+    // The options dialog starts from the filter's options and gives them back only on "确认";
+    // an emptied link text keeps the one it had.
+    void optionsDialog_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirm") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void optionsDialog() {
+        QFETCH(bool, confirm);
+        TRMReport report;
+        report.ShowProgress = false;
+        testing::addNumberedPages(report, 1);
+        TRMHTMExport filter;
+        QString caption;
+        QStringList preset;
+        runner.queueDialog([&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            for (const char* name : {"edFirst", "edNext", "edPrev", "edLast"})
+                preset << dialog.findChild<QLineEdit*>(QString::fromLatin1(name))->text();
+            dialog.findChild<QLineEdit*>(QStringLiteral("edNext"))->setText(QStringLiteral("后页"));
+            dialog.findChild<QLineEdit*>(QStringLiteral("edLast"))->setText(QStringLiteral("  "));
+            dialog.findChild<QCheckBox*>(QStringLiteral("chkExportImages"))->setChecked(false);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(confirm ? QStringLiteral("btnOK")
+                                                                     : QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
+        });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("dialog.htm"));
+        QCOMPARE(report.ExportTo(&filter, file), confirm);
+        QCOMPARE(QFile::exists(file), confirm);
+        QCOMPARE(caption, QStringLiteral("HTML 导出选项"));
+        QCOMPARE(preset, QStringList({"第一页", "下一页", "上一页", "最后一页"}));
+        QCOMPARE(filter.NextText, confirm ? QStringLiteral("后页") : QStringLiteral("下一页"));
+        QCOMPARE(filter.LastText, QStringLiteral("最后一页"));
+        QCOMPARE(filter.ExportImages, !confirm);
     }
 };
 

@@ -14,7 +14,12 @@
 #include "report/richtext/TRMRtfReader.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -251,6 +256,49 @@ private Q_SLOTS:
         QCOMPARE(rtf.mid(data, magic.size()), magic);
         // The reader skips pictures: nothing of the picture's bytes becomes text.
         QCOMPARE(TRMRtfReader::read(rtf).plainText().trimmed(), QString());
+    }
+
+    // The options dialog starts from the filter's options and gives them back only on "确认";
+    // the quality is for JPEG pictures alone.
+    void optionsDialog_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirm") << true;
+        QTest::newRow("cancel") << false;
+    }
+    void optionsDialog() {
+        QFETCH(bool, confirm);
+        TRMReport report;
+        report.ShowProgress = false;
+        testing::addNumberedPages(report, 1);
+        TRMRTFExport filter;
+        filter.JPEGQuality = 70;
+        QString caption;
+        bool presetRight = false, qualityFollowsFormat = false;
+        runner.queueDialog([&](QDialog& dialog) {
+            caption = dialog.windowTitle();
+            auto* images = dialog.findChild<QCheckBox*>(QStringLiteral("chkExportImages"));
+            auto* frames = dialog.findChild<QCheckBox*>(QStringLiteral("chkExportFrames"));
+            auto* format = dialog.findChild<QComboBox*>(QStringLiteral("cmbImageFormat"));
+            auto* quality = dialog.findChild<QSpinBox*>(QStringLiteral("edQuality"));
+            presetRight = images->isChecked() && frames->isChecked() &&
+                          format->currentText() == u"JPG" && quality->value() == 70 &&
+                          quality->isEnabled();
+            format->setCurrentIndex(1);
+            qualityFollowsFormat = !quality->isEnabled();
+            frames->setChecked(false);
+            QTest::mouseClick(dialog.findChild<QPushButton*>(confirm ? QStringLiteral("btnOK")
+                                                                     : QStringLiteral("btnCancel")),
+                              Qt::LeftButton);
+        });
+        const QString file = dir.filePath(QStringLiteral("dialog.rtf"));
+        QFile::remove(file);
+        QCOMPARE(report.ExportTo(&filter, file), confirm);
+        QCOMPARE(QFile::exists(file), confirm);
+        QCOMPARE(caption, QStringLiteral("RTF 导出选项"));
+        QVERIFY(presetRight);
+        QVERIFY(qualityFollowsFormat);
+        QCOMPARE(filter.ImageFormat, confirm ? rifPNG : rifJPG);
+        QCOMPARE(filter.ExportFrames, !confirm);
     }
 };
 
