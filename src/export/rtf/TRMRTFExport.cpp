@@ -6,8 +6,10 @@
 #include "export/rtf/TRMRtfPageTable.h"
 #include "export/xlsfilter/TRMAlignmentCode.h"
 #include "report/model/TRMEMFPage.h"
+#include "report/model/TRMRichView.h"
 #include "report/model/TRMView.h"
 #include "report/render/TRMColors.h"
+#include "report/richtext/TRMRtfReader.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -112,6 +114,15 @@ void TRMRTFExport::OnBeginDoc() {
 void TRMRTFExport::OnBeginPage(int index, const report::TRMEMFPage& record) {
     TRMMainExportFilter::OnBeginPage(index, record);
     m_paper = QSize(twipsOfMicrometres(record.PaperWidth), twipsOfMicrometres(record.PaperHeight));
+    m_richTexts.clear();
+}
+
+void TRMRTFExport::OnExportObject(const report::TRMView& view, QPoint position) {
+    const size_t before = records().size();
+    TRMMainExportFilter::OnExportObject(view, position);
+    const auto* rich = qobject_cast<const report::TRMRichView*>(&view);
+    if (rich && records().size() > before && !rich->RichText.isEmpty())
+        m_richTexts.insert(int(before), report::TRMRtfReader::read(rich->RichText));
 }
 
 // A page is a section: its paper, margins that put the table where the page printed it, and
@@ -183,7 +194,9 @@ void TRMRTFExport::writeCellContent(const TRMRtfPageTable& table, int row, int c
         m_body += pageBreakBefore();
     if (c.record >= 0 && c.first) {
         const TRMEFDataRec& rec = records()[size_t(c.record)];
-        if (rec.bitmap)
+        if (m_richTexts.contains(c.record))
+            writeRichText(m_richTexts[c.record]);
+        else if (rec.bitmap)
             writePicture(rec);
         else if (rec.isText)
             writeText(rec, table.text(c.record));
@@ -225,6 +238,50 @@ void TRMRTFExport::writePicture(const TRMEFDataRec& rec) {
 // the page where the report did.
 QByteArray TRMRTFExport::pageBreakBefore() const {
     return pageIndex() > 0 ? QByteArray("\\pagebb") : QByteArray();
+}
+
+// Paragraphs with their alignment, runs with their font, size, style and colour; the cell's
+// own end closes the last paragraph.
+void TRMRTFExport::writeRichText(const report::TRMRichDocument& document) {
+    for (qsizetype p = 0; p < document.paragraphs.size(); ++p) {
+        const report::TRMRichParagraph& paragraph = document.paragraphs[p];
+        if (p > 0)
+            m_body += "\\par ";
+        switch (paragraph.alignment) {
+        case report::TRMRichAlignment::Right:
+            m_body += "\\qr";
+            break;
+        case report::TRMRichAlignment::Center:
+            m_body += "\\qc";
+            break;
+        case report::TRMRichAlignment::Justify:
+            m_body += "\\qj";
+            break;
+        default:
+            m_body += "\\ql";
+            break;
+        }
+        for (const report::TRMRichRun& run : paragraph.runs) {
+            const report::TRMRichCharFormat& f = run.format;
+            m_body += "{\\f" + number(fontIndex(f.family, f.charset)) + "\\fs" +
+                      number(std::max(1, f.halfPoints));
+            if (f.bold)
+                m_body += "\\b";
+            if (f.italic)
+                m_body += "\\i";
+            if (f.underline)
+                m_body += "\\ul";
+            if (f.strikeOut)
+                m_body += "\\strike";
+            m_body += "\\cf" +
+                      number(f.color.isValid() ? colorIndex(qint32(f.color.blue()) << 16 |
+                                                            f.color.green() << 8 | f.color.red())
+                                               : 0) +
+                      ' ';
+            appendRtfText(m_body, run.text);
+            m_body += '}';
+        }
+    }
 }
 
 int TRMRTFExport::fontIndex(const QString& name, int charset) {

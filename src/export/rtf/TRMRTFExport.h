@@ -10,9 +10,11 @@
 // The document's font and colour tables come before its pages, so the pages are kept until
 // the end of the export and the file is written then.
 #include "export/xlsfilter/TRMMainExportFilter.h"
+#include "report/richtext/TRMRichDocument.h"
 
 #include <QByteArray>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QSize>
 #include <QStringList>
@@ -36,6 +38,8 @@ public:
 
     void OnBeginDoc() override;
     void OnBeginPage(int index, const report::TRMEMFPage& record) override;
+    // A rich-text view keeps its text: its paragraphs go into its cell as they are.
+    void OnExportObject(const report::TRMView& view, QPoint position) override;
     void OnEndPage() override;
     void OnEndDoc() override;
 
@@ -51,6 +55,7 @@ private:
     void writeCellContent(const TRMRtfPageTable& table, int row, int cell);
     void writeText(const report::TRMEFDataRec& rec, const QString& text);
     void writePicture(const report::TRMEFDataRec& rec);
+    void writeRichText(const report::TRMRichDocument& document);
     QByteArray pageBreakBefore() const;
     QByteArray header() const;
 
@@ -61,7 +66,8 @@ private:
         int charset;
     };
     QList<Font> m_fonts;
-    QList<QColor> m_colors; // the colour table after its automatic entry
+    QList<QColor> m_colors;                          // the colour table after its automatic entry
+    QHash<int, report::TRMRichDocument> m_richTexts; // by record of the page
 };
 
 } // namespace kestrane::exporting

@@ -11,6 +11,7 @@
 #include "report/export/TRMExportFilterRegistry.h"
 #include "report/export/TRMPageText.h"
 #include "report/model/TRMPictureView.h"
+#include "report/model/TRMRichView.h"
 #include "report/richtext/TRMRtfReader.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -193,6 +194,15 @@ private Q_SLOTS:
                     page, QStringLiteral("b"), QStringLiteral("合计:"), QRect(250, 40, 100, 30));
                 right->Alignment = 1;
                 right->setFrameTyp(15);
+                // Rich text stays text, not a picture of it.
+                auto* rich = new TRMRichView;
+                rich->Left = 50;
+                rich->Top = 100;
+                rich->Width = 400;
+                rich->Height = 40;
+                rich->RichText = "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil\\fcharset134 x;}}"
+                                 "\\qc\\f0\\fs28\\b Rich \\u23500?\\u25991?\\par}";
+                page.addView(rich);
             },
             297000, 210000);
         TRMRTFExport filter;
@@ -209,6 +219,8 @@ private Q_SLOTS:
             if (!p.text().isEmpty())
                 paragraphs << p.text();
         QCOMPARE(paragraphs, printed);
+        QVERIFY(printed.contains(QStringLiteral("Rich 富文")));
+        QVERIFY(!rtf.contains("\\pict"));
 
         QCOMPARE(rtf.count("\\sectd"), 3);
         // Pages 2 and 3 break the page before their first cell.
