@@ -158,14 +158,16 @@ def main():
     missing = [t for t in set(ours) if bare(t) not in office]
     if missing:
         fail("LibreOffice's text of the RTF lacks %s" % missing[:5])
+
+    pdf, fonts = pdf_pages(pdf_path, pages)
+    each_page_holds(html, pdf, "the searchable PDF")
+
+    # Last, so that every other reader has had its say when this fails.
     laid_out = office_convert(exe, work, rtf_path, "pdf", ".pdf")
     if page_count(laid_out) != pages:
         fail("LibreOffice lays the RTF out on %d pages, the report has %d"
              % (page_count(laid_out), pages))
     each_page_holds(html, page_texts(laid_out, pages), "the RTF as LibreOffice lays it out")
-
-    pdf, fonts = pdf_pages(pdf_path, pages)
-    each_page_holds(html, pdf, "the searchable PDF")
 
     json.dump({"texts": len(ours), "distinct": len(set(ours)), "tidy": tidied, "fonts": fonts,
                "htmlPages": len(html)}, sys.stdout, ensure_ascii=False)

@@ -153,7 +153,7 @@ void TRMRTFExport::writeSection(const TRMRtfPageTable& table) {
 void TRMRTFExport::writeRow(const TRMRtfPageTable& table, int row) {
     const TRMRtfTableRow& r = table.rows()[size_t(row)];
     m_body += "\\trowd\\trgaph0\\trleft0\\trrh-" + number(twips(r.height)) +
-              "\\trpaddl30\\trpaddr30\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3"
+              "\\trpaddl0\\trpaddr0\\trpaddt0\\trpaddb0\\trpaddfl3\\trpaddfr3\\trpaddft3"
               "\\trpaddfb3\n";
     for (int c = 0; c < int(r.cells.size()); ++c)
         writeCellDefinition(table, row, c);
