@@ -9,6 +9,7 @@ build_pkgs=(cmake ninja-build g++ ccache pkg-config
   fontconfig fonts-wqy-zenhei fonts-dejavu-core fonts-liberation)
 test_pkgs=(python3 python3-xlrd python3-xlwt python3-olefile python3-openpyxl
   qpdf poppler-utils cups-daemon cups-client imagemagick libreoffice-calc-nogui libreoffice-draw-nogui
+  libreoffice-writer-nogui tidy
   postgresql clang libclang-rt-14-dev xvfb)
 
 want=("${build_pkgs[@]}")

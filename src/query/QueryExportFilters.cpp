@@ -5,7 +5,9 @@
 #include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
 #include "export/graphic/TRMWMFExport.h"
+#include "export/html/TRMHTMExport.h"
 #include "export/pdf/TRMPDFExport.h"
+#include "export/rtf/TRMRTFExport.h"
 #include "export/xlsfilter/TRMXLSExport.h"
 #include "export/xlsx/TRMXLSXExport.h"
 #include "report/export/TRMExportFilter.h"
@@ -61,6 +63,18 @@ const QHash<QString, Factory>& builtFilters() {
              emf->ScaleY = 1.0;
              return emf;
          }},
+        {QStringLiteral("TRMHTMExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* htm = new exporting::TRMHTMExport(owner);
+             htm->FirstText = QStringLiteral("第一页");
+             htm->NextText = QStringLiteral("下一页");
+             htm->PrevText = QStringLiteral("上一页");
+             htm->LastText = QStringLiteral("最后一页");
+             htm->LinkFontName = QStringLiteral("MS Sans Serif");
+             htm->LinkFontColor = 0xFF0000; // blue
+             htm->LinkFontHeight = -24;
+             return htm;
+         }},
         {QStringLiteral("TRMCSVExport"),
          [](QObject* owner) -> TRMExportFilter* {
              auto* csv = new report::TRMCSVExport(owner);
@@ -75,6 +89,12 @@ const QHash<QString, Factory>& builtFilters() {
              text->ScaleX = 1.0;
              text->ScaleY = 1.0;
              return text;
+         }},
+        {QStringLiteral("TRMRTFExport"),
+         [](QObject* owner) -> TRMExportFilter* {
+             auto* rtf = new exporting::TRMRTFExport(owner);
+             rtf->ImageFormat = exporting::rifJPG;
+             return rtf;
          }},
         {QStringLiteral("TRMXLSExport"),
          [](QObject* owner) -> TRMExportFilter* {
@@ -103,9 +123,7 @@ struct Placement {
 };
 
 // The screen's filters in the order the preview lists them; the Excel 2007+ workbook comes
-// after the older one. The settings of those not built yet: HTML with the links "第一页",
-// "下一页", "上一页", "最后一页" in blue MS Sans Serif of height -24, not in a single file; RTF
-// with JPEG images.
+// after the older one.
 const QList<Placement>& placements() {
     static const QList<Placement> list{
         {"RMPDFExport1", "TRMPDFExport"},   {"RMJPEGExport1", "TRMJPEGExport"},

@@ -16,7 +16,9 @@
 #include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
 #include "export/graphic/TRMWMFExport.h"
+#include "export/html/TRMHTMExport.h"
 #include "export/pdf/TRMPDFExport.h"
+#include "export/rtf/TRMRTFExport.h"
 #include "export/xls/TqelExcelWriter.h"
 #include "export/xls/TqelXLSWorkbook.h"
 #include "export/xls/TqelXLSWorksheet.h"
@@ -110,12 +112,15 @@ void twoPages(TRMReport& report) {
     testing::addNumberedPages(report, 2);
 }
 
-template <typename Filter> Writer exportThrough() {
-    return [](const QString& target, ui::ScriptedModalRunner& runner) {
+template <typename Filter>
+Writer exportThrough(const std::function<void(Filter&)>& configure = {}) {
+    return [configure](const QString& target, ui::ScriptedModalRunner& runner) {
         TRMReport report;
         twoPages(report);
         Filter filter;
         filter.ShowDialog = false;
+        if (configure)
+            configure(filter);
         return shown(report.ExportTo(&filter, target), runner);
     };
 }
@@ -207,6 +212,12 @@ private Q_SLOTS:
             {"delimited text export", QStringLiteral("report.csv"), exportThrough<TRMCSVExport>()},
             {"plain text export", QStringLiteral("report.txt"), exportThrough<TRMTextExport>()},
             {"PDF export", QStringLiteral("report.pdf"), exportThrough<exporting::TRMPDFExport>()},
+            {"searchable PDF export", QStringLiteral("report.pdf"),
+             exportThrough<exporting::TRMPDFExport>(
+                 [](exporting::TRMPDFExport& pdf) { pdf.SearchableText = true; })},
+            {"HTML export", QStringLiteral("report.htm"), exportThrough<exporting::TRMHTMExport>()},
+            {"Rich Text export", QStringLiteral("report.rtf"),
+             exportThrough<exporting::TRMRTFExport>()},
             {"JPEG export", QStringLiteral("report.jpg"),
              exportThrough<exporting::TRMJPEGExport>()},
             {"bitmap export", QStringLiteral("report.bmp"),

@@ -6,6 +6,9 @@
 #include "common/IniProfile.h"
 #include "data/Recordset.h"
 #include "data/RecordsetDataset.h"
+#include "export/html/TRMHTMExport.h"
+#include "export/pdf/TRMPDFExport.h"
+#include "export/rtf/TRMRTFExport.h"
 #include "grid/TAdvDBGridEh.h"
 #include "host/DemoDataGenerator.h"
 #include "host/SqlCoorDisp.h"
@@ -15,6 +18,7 @@
 #include "query/FieldCatalogues.h"
 #include "query/TFrmKestrane.h"
 #include "query/WaitForHost.h"
+#include "report/export/TRMExportFilterRegistry.h"
 #include "report/expressions/TRMVariables.h"
 #include "report/gridreport/TRMFormReport.h"
 #include "ui/ColorScheme.h"
@@ -224,6 +228,31 @@ private Q_SLOTS:
         QCOMPARE(part<QComboBox>(form, "FCB")->count(), 6);
         QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->columnCount(), 17);
         QCOMPARE(part<grid::TAdvDBGridEh>(form, "dgdView")->FrozenCols(), 1);
+    }
+
+    // The screen's export filters reach the preview's save dialog in the order the screen
+    // makes them, HTML and Rich Text with the screen's settings.
+    void exportFilters() {
+        QWidget panel;
+        const module::HostContext context = demoHost("SQLSERVER");
+        TFrmKestrane form(&panel, context);
+        QStringList masks;
+        for (const report::TRMExportFilterEntry& e : report::TRMExportFilterRegistry::entries())
+            masks << e.mask;
+        QCOMPARE(masks, QStringList({"*.pdf", "*.jpg", "*.bmp", "*.wmf", "*.emf", "*.htm", "*.csv",
+                                     "*.rtf", "*.txt", "*.xls", "*.xlsx"}));
+        const auto* html = form.findChild<exporting::TRMHTMExport*>(QStringLiteral("RMHTMExport1"));
+        QVERIFY(html);
+        QCOMPARE(QStringList({html->FirstText, html->NextText, html->PrevText, html->LastText}),
+                 QStringList({"第一页", "下一页", "上一页", "最后一页"}));
+        QCOMPARE(html->LinkFontName, QStringLiteral("MS Sans Serif"));
+        QCOMPARE(html->LinkFontColor, 0xFF0000);
+        QCOMPARE(html->LinkFontHeight, -24);
+        const auto* rtf = form.findChild<exporting::TRMRTFExport*>(QStringLiteral("RMRTFExport1"));
+        QVERIFY(rtf);
+        QCOMPARE(rtf->ImageFormat, exporting::rifJPG);
+        const auto* pdf = form.findChild<exporting::TRMPDFExport*>(QStringLiteral("RMPDFExport1"));
+        QVERIFY(pdf && !pdf->SearchableText);
     }
 
     void dateChecks_data() {

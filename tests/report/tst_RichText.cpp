@@ -168,6 +168,11 @@ void tst_RichText::paragraphs_data() {
     QTest::newRow("known destinations skipped")
         << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\pict 0a0b}a}")
         << QStringList{"a"} << "L";
+    QTest::newRow("table cells are paragraphs")
+        << QByteArray(
+               "{\\rtf1\\trowd\\cellx100\\cellx200\\pard\\intbl\\qr A\\cell\\pard\\intbl B\\cell"
+               "\\row}")
+        << QStringList{"A", "B"} << "RL";
     QTest::newRow("unknown words ignored")
         << QByteArray("{\\rtf1\\viewkind4\\lang2052 a\\foo b}") << QStringList{"ab"} << "L";
     QTest::newRow("symbols") << QByteArray("{\\rtf1 a\\~b\\-c\\emdash}")

@@ -6,6 +6,7 @@
 #include "common/Gbk.h"
 #include "export/metafile/MetafileRecords.h"
 #include "host/HostDatabase.h"
+#include "report/richtext/TRMRtfReader.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -361,6 +362,12 @@ void tst_BatchDriver::printsAndExports_data() {
     QTest::newRow("plain exported to classic metafiles")
         << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.wmf"_qs << 0
         << plainPage << QString();
+    QTest::newRow("template exported to HTML pages")
+        << preview + QStringList{u"--export"_qs, u"%file"_qs} << u"template.htm"_qs << 0
+        << templatePage << QString();
+    QTest::newRow("plain exported to Rich Text")
+        << plain + preview + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.rtf"_qs << 0
+        << plainPage << QString();
     QTest::newRow("no filter for the extension")
         << plain + QStringList{u"--export"_qs, u"%file"_qs} << u"plain.xyz"_qs << 2 << QStringList()
         << u"没有能导出“.xyz”文件的导出过滤器。"_qs;
@@ -434,6 +441,22 @@ void tst_BatchDriver::printsAndExports() {
             QSKIP("python3-openpyxl is not installed: the workbook's cells are not checked");
         for (const QString& line : pageOneLines)
             QVERIFY2(cells.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        return;
+    }
+    if (file.endsWith(u".htm"_qs)) {
+        // A page a file, the texts as UTF-8 text; the last page beside the first.
+        const QString html = QString::fromUtf8(out.readAll());
+        for (const QString& line : pageOneLines)
+            QVERIFY2(html.contains(line.section(u"  "_qs, -1)), qPrintable(line));
+        const QString last = path.chopped(4) + u"%1.htm"_qs.arg(pages, 4, 10, QLatin1Char('0'));
+        QVERIFY2(QFile::exists(last), qPrintable(last));
+        return;
+    }
+    if (file.endsWith(u".rtf"_qs)) {
+        // The project's own reader finds the page's texts.
+        const QString text = report::TRMRtfReader::read(out.readAll()).plainText();
+        for (const QString& line : pageOneLines)
+            QVERIFY2(text.contains(line.section(u"  "_qs, -1)), qPrintable(line));
         return;
     }
     if (file.endsWith(u".xls"_qs)) {

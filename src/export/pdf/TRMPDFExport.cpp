@@ -3,8 +3,11 @@
 #include "export/image/JpegEncoder.h"
 #include "export/pdf/TRMPDFDocument.h"
 #include "export/pdf/TRMPDFExportForm.h"
+#include "export/pdf/TRMSearchablePdf.h"
 #include "report/model/TRMEMFPages.h"
 #include "report/render/TRMPageImage.h"
+
+#include <QFileInfo>
 
 namespace kestrane::exporting {
 
@@ -46,16 +49,28 @@ bool TRMPDFExport::runOptionsDialog() {
 }
 
 void TRMPDFExport::OnBeginDoc() {
+    if (SearchableText) {
+        m_searchable =
+            std::make_unique<TRMSearchablePdf>(stream(), QFileInfo(fileName()).completeBaseName());
+        return;
+    }
     m_pageSize = pageCount() > 0 ? report::pagePixels(pages().page(0), kScreenDpi) : QSize();
     m_document = std::make_unique<TRMPDFDocument>(stream(), m_pageSize);
     m_document->begin();
 }
 
 void TRMPDFExport::OnBeginPage(int, const report::TRMEMFPage&) {
-    m_document->beginPage();
+    if (!m_searchable)
+        m_document->beginPage();
 }
 
 void TRMPDFExport::OnEndPage() {
+    if (m_searchable) {
+        const report::TRMEMFPage& record = pages().page(pageIndex());
+        m_searchable->addPage(QSizeF(record.PaperWidth / 1000.0, record.PaperHeight / 1000.0),
+                              [this](QPainter& painter) { drawPage(painter, QSizeF(1, 1)); });
+        return;
+    }
     const QImage bitmap = toPixelFormat(pageImage(m_pageSize), PixelFormat);
     TRMPDFImage image;
     image.size = bitmap.size();
@@ -66,6 +81,11 @@ void TRMPDFExport::OnEndPage() {
 }
 
 void TRMPDFExport::OnEndDoc() {
+    if (m_searchable) {
+        m_searchable->end();
+        m_searchable.reset();
+        return;
+    }
     m_document->end(pageCount());
     m_document.reset();
 }

@@ -3,6 +3,10 @@
 // pixels, at the chosen colour depth, and placed as one full-page image, JPEG-compressed or
 // as raw RGB rows, in a PDF 1.3 file (TRMPDFDocument). No text or vector graphics are written.
 // Registered as "Adobe Acrobat Document (*.pdf)" with the mask "*.pdf".
+//
+// With SearchableText ("文本可搜索" in the dialog) the pages are drawn instead through Qt's PDF
+// writer (TRMSearchablePdf): real text in embedded fonts and vector frames, each page at its
+// own paper size. It is off by default, and then the file is exactly the fixed format above.
 #include "export/image/TRMPixelFormat.h"
 #include "report/export/TRMExportFilter.h"
 
@@ -11,6 +15,7 @@
 namespace kestrane::exporting {
 
 class TRMPDFDocument;
+class TRMSearchablePdf;
 
 enum TRMImageFormat { ifGIF, ifJPG, ifBMP };
 // Kept and shown in the options dialog; it changes nothing in the file.
@@ -25,6 +30,7 @@ public:
     TRMPixelFormat PixelFormat = pf8bit;
     int JPEGQuality = 100;
     TRMCompressionMethod CompressionMethod = rmcmMaxCompress;
+    bool SearchableText = false;
 
     TRMImageFormat exportImageFormat() const { return m_imageFormat; }
     // ifJPG or ifBMP; ifGIF and values past ifBMP are ignored.
@@ -44,6 +50,7 @@ private:
     TRMImageFormat m_imageFormat = ifJPG;
     QSize m_pageSize;
     std::unique_ptr<TRMPDFDocument> m_document;
+    std::unique_ptr<TRMSearchablePdf> m_searchable;
 };
 
 } // namespace kestrane::exporting

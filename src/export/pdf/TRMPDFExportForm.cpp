@@ -2,6 +2,7 @@
 
 #include "export/pdf/TRMPDFExport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPalette>
 #include <QSpinBox>
@@ -33,15 +34,25 @@ TRMPDFExportForm::TRMPDFExportForm(const TRMPDFExport& filter, QWidget* parent)
     m_compression->setCurrentIndex(std::clamp(int(filter.CompressionMethod), 0, 3));
     addRow(QStringLiteral("压缩率:"), m_compression);
 
+    m_searchable = new QCheckBox(QStringLiteral("文本可搜索"), this);
+    m_searchable->setObjectName(QStringLiteral("chkSearchableText"));
+    m_searchable->setChecked(filter.SearchableText);
+    addRow(m_searchable);
+
     connect(m_imageFormat, &QComboBox::currentIndexChanged, this,
             &TRMPDFExportForm::updateQualityEnabled);
+    connect(m_searchable, &QCheckBox::toggled, this, &TRMPDFExportForm::updateQualityEnabled);
     updateQualityEnabled();
 }
 
 // The quality edit is for JPEG alone; disabled it shows the inactive-border colour.
 void TRMPDFExportForm::updateQualityEnabled() {
+    const bool pictures = !m_searchable->isChecked();
     const bool jpeg = m_imageFormat->currentData().toInt() == ifJPG;
-    m_quality->setEnabled(jpeg);
+    m_imageFormat->setEnabled(pictures);
+    m_pixelFormat->setEnabled(pictures);
+    m_compression->setEnabled(pictures);
+    m_quality->setEnabled(pictures && jpeg);
     QPalette palette = m_quality->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base,
                      palette.color(QPalette::Inactive, QPalette::Window));
@@ -53,6 +64,7 @@ void TRMPDFExportForm::apply(TRMPDFExport& filter) const {
     filter.JPEGQuality = m_quality->value();
     filter.PixelFormat = TRMPixelFormat(m_pixelFormat->currentIndex());
     filter.CompressionMethod = TRMCompressionMethod(m_compression->currentIndex());
+    filter.SearchableText = m_searchable->isChecked();
 }
 
 } // namespace kestrane::exporting

@@ -1,8 +1,11 @@
 #pragma once
 // The options dialog of the PDF export, "PDF 导出选项": image format ("JPG", "BMP"), JPEG
-// quality (enabled only for "JPG"), pixel format and compression.
+// quality (enabled only for "JPG"), pixel format and compression, and "文本可搜索", which
+// writes real text and vector frames instead of page pictures (the picture options then
+// have nothing to do and are disabled).
 #include "export/image/TRMExportOptionsForm.h"
 
+class QCheckBox;
 class QComboBox;
 class QSpinBox;
 
@@ -25,6 +28,7 @@ private:
     QSpinBox* m_quality = nullptr;
     QComboBox* m_pixelFormat = nullptr;
     QComboBox* m_compression = nullptr;
+    QCheckBox* m_searchable = nullptr;
 };
 
 } // namespace kestrane::exporting

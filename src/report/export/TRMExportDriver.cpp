@@ -65,8 +65,13 @@ void endFailedRun(TRMExportRun& run, const TRMExportFilter& filter) {
 }
 
 // Puts the side files and then the main file in place; the first that fails stops it and
-// names itself.
+// names itself. The file the user chose is written out first, so that when it cannot be
+// written, the message names it rather than a page beside it.
 const TRMExportStream* commitAll(TRMExportRun& run) {
+    if (!run.file->flushBuffered()) {
+        dropAll(run);
+        return run.file;
+    }
     for (auto& side : run.sideFiles) {
         if (!side->commit()) {
             dropAll(run);

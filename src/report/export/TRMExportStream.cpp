@@ -52,6 +52,16 @@ void TRMExportStream::fail(const QString& cause) {
     m_file.cancelWriting();
 }
 
+bool TRMExportStream::flushBuffered() {
+    if (!m_failure.isEmpty())
+        return false;
+    if (!m_file.flush()) {
+        fail(m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
 bool TRMExportStream::commit() {
     close();
     if (!m_failure.isEmpty())

@@ -17,6 +17,9 @@ public:
     // Creates the file beside the final name; false with failure() when it cannot.
     bool create();
     QString fileName() const { return m_file.fileName(); }
+    // Writes out what is still buffered; false with failure() when anything could not be
+    // written.
+    bool flushBuffered();
     // Puts the file in place; false with failure() when anything could not be written.
     bool commit();
     // Drops what was written; the final name is left as it was.

@@ -316,7 +316,8 @@ bool Reader::characterWord(QByteArrayView w, bool hasParam, int param) {
 }
 
 bool Reader::paragraphWord(QByteArrayView w) {
-    if (w == "par" || w == "sect" || w == "page") {
+    // A table cell ends its paragraph, so the texts of neighbouring cells stay apart.
+    if (w == "par" || w == "sect" || w == "page" || w == "cell" || w == "nestcell") {
         endParagraph();
     } else if (w == "pard") {
         m_state.alignment = TRMRichAlignment::Left;

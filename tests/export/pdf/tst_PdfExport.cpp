@@ -5,10 +5,12 @@
 #include "export/pdf/TRMPDFExport.h"
 #include "report/TRMReport.h"
 #include "report/export/TRMExportFilterRegistry.h"
+#include "report/export/TRMPageText.h"
 #include "report/render/TRMPageImage.h"
 #include "report/render/TRMPageRenderer.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QProcess>
@@ -324,11 +326,15 @@ private Q_SLOTS:
     // The dialog shows the options, enables the quality for JPG alone and sets them on OK.
     void optionsDialog_data() {
         QTest::addColumn<bool>("confirm");
-        QTest::newRow("confirm") << true;
-        QTest::newRow("cancel") << false;
+        QTest::addColumn<bool>("searchable");
+        QTest::newRow("confirm") << true << false;
+        QTest::newRow("cancel") << false << false;
+        QTest::newRow("confirm searchable text") << true << true;
+        QTest::newRow("cancel searchable text") << false << true;
     }
     void optionsDialog() {
         QFETCH(bool, confirm);
+        QFETCH(bool, searchable);
         TRMReport report;
         testing::addNumberedPages(report, 1);
         TRMPDFExport filter;
@@ -336,7 +342,10 @@ private Q_SLOTS:
         QString caption, font;
         QStringList formats, depths, compressions;
         bool qualityEnabledForJpg = false, qualityEnabledForBmp = true;
+        bool searchableAtFirst = true, picturesOffWhenSearchable = false;
         runner.queueDialog([&](QDialog& dialog) {
+            auto* text = dialog.findChild<QCheckBox*>(QStringLiteral("chkSearchableText"));
+            searchableAtFirst = text->isChecked() || text->text() != QStringLiteral("文本可搜索");
             caption = dialog.windowTitle();
             font = dialog.font().family() + QString::number(dialog.font().pointSize());
             auto* format = dialog.findChild<QComboBox*>(QStringLiteral("cmbImageFormat"));
@@ -356,6 +365,10 @@ private Q_SLOTS:
             quality->setValue(55);
             depth->setCurrentIndex(6);
             compression->setCurrentIndex(1);
+            text->setChecked(searchable);
+            picturesOffWhenSearchable =
+                !searchable || (!format->isEnabled() && !quality->isEnabled() &&
+                                !depth->isEnabled() && !compression->isEnabled());
             QTest::mouseClick(dialog.findChild<QPushButton*>(confirm ? QStringLiteral("btnOK")
                                                                      : QStringLiteral("btnCancel")),
                               Qt::LeftButton);
@@ -375,8 +388,14 @@ private Q_SLOTS:
         QCOMPARE(filter.JPEGQuality, confirm ? 55 : 80);
         QCOMPARE(filter.PixelFormat, confirm ? pf24bit : pf8bit);
         QCOMPARE(filter.CompressionMethod, confirm ? rmcmFastest : rmcmMaxCompress);
-        if (confirm)
+        // Off by default; on, it leaves the picture options nothing to do.
+        QVERIFY(!searchableAtFirst);
+        QVERIFY(picturesOffWhenSearchable);
+        QCOMPARE(filter.SearchableText, confirm && searchable);
+        if (confirm && !searchable)
             QVERIFY(!objectText(contents(file), 9).contains("/Filter"));
+        if (confirm && searchable)
+            QVERIFY(!contents(file).contains("/Producer (VidavuDidoroz)"));
     }
 
     // qpdf finds nothing wrong, pdfinfo counts the pages and their size, and pdftoppm draws
@@ -427,6 +446,74 @@ private Q_SLOTS:
             if (i == 1)
                 QVERIFY(meanDifference(theirs, pagePicture(report, 0)) > 3 * difference);
         }
+    }
+
+    // With 文本可搜索 every page keeps its paper, its texts are text (pdftotext finds each line
+    // on its page) in embedded fonts, qpdf finds nothing wrong, and poppler draws what our
+    // renderer draws.
+    void searchableText() {
+        for (const char* tool : {"qpdf", "pdfinfo", "pdftoppm", "pdftotext", "pdffonts"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                QSKIP("qpdf / poppler-utils are not installed");
+        TRMReport report;
+        addPicturePage(report);
+        testing::addNumberedPages(report, 1);
+        addPicturePage(report, 297000, 210000);
+        TRMPDFExport filter;
+        filter.SearchableText = true;
+        const QString file = path(QStringLiteral("searchable.pdf"));
+        QVERIFY(!exportPdf(report, filter, QStringLiteral("searchable.pdf")).isEmpty());
+
+        int code = -1;
+        const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), file}, &code);
+        QVERIFY2(code == 0 && !check.contains(QStringLiteral("WARNING")), qPrintable(check));
+        const QString info = run(QStringLiteral("pdfinfo"),
+                                 {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                  QStringLiteral("3"), file},
+                                 &code);
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))),
+                 qPrintable(info));
+        for (const auto& [page, size] : {std::pair{1, "59[56](\\.\\d+)? x 84[12](\\.\\d+)?"},
+                                         {2, "59[56](\\.\\d+)? x 84[12](\\.\\d+)?"},
+                                         {3, "84[12](\\.\\d+)? x 59[56](\\.\\d+)?"}})
+            QVERIFY2(
+                info.contains(QRegularExpression(
+                    QStringLiteral("Page +%1 size: +%2 pts").arg(page).arg(QLatin1String(size)))),
+                qPrintable(info));
+
+        const QString fonts = run(QStringLiteral("pdffonts"), {file}, &code);
+        const QStringList fontLines = fonts.split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY2(code == 0 && !fontLines.isEmpty(), qPrintable(fonts));
+        // Columns name, type, encoding, emb, sub, uni, object, ID; the type may hold blanks.
+        for (const QString& line : fontLines) {
+            const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
+            QVERIFY2(columns.size() > 5 && columns.at(columns.size() - 5) == u"yes",
+                     qPrintable(fonts));
+        }
+
+        for (int i = 0; i < 3; ++i) {
+            const QString text =
+                run(QStringLiteral("pdftotext"),
+                    {QStringLiteral("-f"), QString::number(i + 1), QStringLiteral("-l"),
+                     QString::number(i + 1), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file,
+                     QStringLiteral("-")});
+            for (const QString& line : TRMPageText::texts(*report.EMFPages(), i))
+                QVERIFY2(text.contains(line), qPrintable(line + u" / " + text));
+        }
+
+        const QString prefix = path(QStringLiteral("searchable"));
+        run(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-png"),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+             file, prefix},
+            &code);
+        QCOMPARE(code, 0);
+        const QImage theirs(prefix + QStringLiteral("-1.png"));
+        const QImage ours = pagePicture(report, 0).scaled(theirs.size());
+        const double difference = meanDifference(theirs, ours);
+        QVERIFY2(difference < 2.0, qPrintable(QString::number(difference)));
+        QVERIFY(meanDifference(theirs, pagePicture(report, 1).scaled(theirs.size())) >
+                2 * difference);
     }
 };
 
