@@ -3,13 +3,13 @@
 #include "export/graphic/TRMGraphicExport.h"
 #include "export/html/HtmlText.h"
 #include "export/html/TRMHTMExportForm.h"
+#include "export/image/PngEncoder.h"
 #include "report/model/TRMEMFPage.h"
 #include "report/model/TRMMemoView.h"
 #include "report/render/TRMColors.h"
 #include "report/render/TRMFontCache.h"
 #include "report/render/TRMPageImage.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
@@ -73,14 +73,6 @@ QString link(const QString& chosen, int index, const QString& text, bool active)
            QStringLiteral("\">") + htmlEscaped(text) + QStringLiteral("</a>");
 }
 
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 } // namespace
 
 TRMHTMExport::TRMHTMExport(QObject* parent) : report::TRMMainExportFilter(parent) {
@@ -131,7 +123,7 @@ QString TRMHTMExport::recordBox(const TRMEFDataRec& rec) {
     if (rec.bitmap) {
         const QString chosen = fileName();
         const QString path = pictureFileName(chosen, pageIndex(), ++m_pictures);
-        createSideFile(path).write(pngOf(*rec.bitmap));
+        createSideFile(path).write(encodePng(*rec.bitmap));
         const QString src =
             QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).fileName()));
         return QStringLiteral("<img src=\"%1\" alt=\"\" style=\"%2\">\n")

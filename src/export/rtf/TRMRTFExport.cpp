@@ -1,6 +1,7 @@
 #include "export/rtf/TRMRTFExport.h"
 
 #include "export/image/JpegEncoder.h"
+#include "export/image/PngEncoder.h"
 #include "export/rtf/RtfUnicodeText.h"
 #include "export/rtf/TRMRTFExportForm.h"
 #include "export/rtf/TRMRtfPageTable.h"
@@ -11,7 +12,7 @@
 #include "report/render/TRMColors.h"
 #include "report/richtext/TRMRtfReader.h"
 
-#include <QBuffer>
+#include <QIODevice>
 #include <algorithm>
 #include <cmath>
 
@@ -80,14 +81,6 @@ void appendHex(QByteArray& out, const QByteArray& bytes) {
     const QByteArray hex = bytes.toHex();
     for (qsizetype i = 0; i < hex.size(); i += 128)
         out += hex.mid(i, 128) + '\n';
-}
-
-QByteArray pngOf(const QImage& image) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 } // namespace
@@ -229,7 +222,7 @@ void TRMRTFExport::writePicture(const TRMEFDataRec& rec) {
               number(image.width()) + "\\pich" + number(image.height()) + "\\picwgoal" +
               number(twips(image.width())) + "\\pichgoal" + number(twips(image.height())) + '\n';
     appendHex(m_body,
-              jpeg ? encodeJpeg(image, JpegSettings{JPEGQuality, false, false}) : pngOf(image));
+              jpeg ? encodeJpeg(image, JpegSettings{JPEGQuality, false, false}) : encodePng(image));
     m_body += '}';
 }
 
