@@ -28,10 +28,12 @@ function(kestrane_test name)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
   endif()
   # Each test has its own user folders: the settings and logs one writes never meet another's,
-  # nor the user's own.
+  # nor the user's own. HOME moves too, because Qt's test mode keeps settings under
+  # ~/.qttest whatever the XDG variables say, and tests run side by side.
   set(home "${CMAKE_CURRENT_BINARY_DIR}/${name}.home")
+  file(MAKE_DIRECTORY ${home})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "${KESTRANE_TEST_ENV};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data"
+    ENVIRONMENT "${KESTRANE_TEST_ENV};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data"
     TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
 endfunction()
 
