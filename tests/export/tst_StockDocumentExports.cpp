@@ -82,11 +82,6 @@ private Q_SLOTS:
                      QString::number(pages)});
         QVERIFY(check.waitForFinished(850000));
         const QByteArray failure = check.readAllStandardError();
-        // Known fault: LibreOffice's glyphs are a little wider than ours, so it wraps the nine
-        // digits of an item code in the tight 商品编码 column, and the exact row height cuts
-        // off the wrapped digit. Every other check has passed when this one fails.
-        if (view == u"明细" && failure.startsWith("the RTF as LibreOffice lays it out"))
-            QEXPECT_FAIL("明细", "LibreOffice wraps and cuts tight item codes in RTF cells", Abort);
         QVERIFY2(check.exitCode() == 0, failure.constData());
         const QJsonObject seen = QJsonDocument::fromJson(check.readAllStandardOutput()).object();
         qInfo().noquote() << view << QJsonDocument(seen).toJson(QJsonDocument::Compact);

@@ -2,6 +2,7 @@
 
 #include "export/image/JpegEncoder.h"
 #include "export/image/PngEncoder.h"
+#include "export/rtf/RtfTextFit.h"
 #include "export/rtf/RtfUnicodeText.h"
 #include "export/rtf/TRMRTFExportForm.h"
 #include "export/rtf/TRMRtfPageTable.h"
@@ -209,6 +210,8 @@ void TRMRTFExport::writeText(const TRMEFDataRec& rec, const QString& text) {
         m_body += "\\ul";
     if (rec.fontStyle & TRMEFDataRec::StrikeOut)
         m_body += "\\strike";
+    if (const int condensing = condensingTwips(rec, text))
+        m_body += "\\expndtw" + number(condensing);
     m_body += "\\cf" + number(colorIndex(rec.fontColor)) + ' ';
     appendRtfText(m_body, text);
     m_body += '}';

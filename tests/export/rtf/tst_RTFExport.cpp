@@ -4,6 +4,7 @@
 #include "../../report/PreparedPages.h"
 
 #include "common/Gbk.h"
+#include "export/rtf/RtfTextFit.h"
 #include "export/rtf/RtfUnicodeText.h"
 #include "export/rtf/TRMRTFExport.h"
 #include "export/rtf/TRMRtfPageTable.h"
@@ -135,6 +136,35 @@ private Q_SLOTS:
         QCOMPARE(readBack(rtfText(QStringLiteral("a\x01\x1f"
                                                  "b\tc\nd"))),
                  QStringLiteral("ab\tc\u2028d"));
+    }
+
+    // A text that only just fits its cell is set closer, by enough to fill at most nine tenths
+    // of it; a text with room, or one wider than its cell (the report wraps it), is left alone.
+    void tightTextsAreSetCloser_data() {
+        QTest::addColumn<double>("cellShare");
+        QTest::addColumn<bool>("condensed");
+        QTest::newRow("just fits") << 1.02 << true;
+        QTest::newRow("fills 95 %") << 1.05 << true;
+        QTest::newRow("room to spare") << 1.5 << false;
+        QTest::newRow("wider than the cell") << 0.6 << false;
+    }
+    void tightTextsAreSetCloser() {
+        QFETCH(double, cellShare);
+        QFETCH(bool, condensed);
+        const QString code = QStringLiteral("006900000");
+        QFont font;
+        font.setFamilies({QStringLiteral("Arial")});
+        font.setPixelSize(12); // 9 points
+        const double width = QFontMetricsF(font).horizontalAdvance(code);
+        TRMEFDataRec rec = textRecord(QRect(0, 0, int(std::ceil(width * cellShare)), 20), code);
+        rec.fontName = QStringLiteral("Arial");
+        rec.fontSize = 9;
+        const int twips = condensingTwips(rec, code);
+        QCOMPARE(twips < 0, condensed);
+        QVERIFY(twips <= 0);
+        if (condensed) // the condensed text leaves the tenth of the cell free
+            QVERIFY2(width + code.size() * twips / 15.0 <= rec.width * 0.9 + 0.01,
+                     qPrintable(QString::number(twips)));
     }
 
     // Records become rows between their edges; a record spans its columns in one cell and
