@@ -1,6 +1,7 @@
 // The JPEG, bitmap and metafile page exports: one file per page and its name, the picture's
 // size and scale, the encoders' options as ImageMagick reads them, the metafiles' records, the
 // dialogs and their failures.
+#include "export/PagePictures.h"
 #include "report/PreparedPages.h"
 
 #include "export/graphic/TRMBMPExport.h"
@@ -29,6 +30,7 @@
 using namespace kestrane;
 using namespace kestrane::report;
 using namespace kestrane::exporting;
+using testing::pagePicture;
 using metafiletest::MetafileFormat;
 
 Q_DECLARE_METATYPE(kestrane::exporting::MetafileFormat)
@@ -53,12 +55,6 @@ void addPicturePage(TRMReportDesign& report, qint32 paperWidth = 210000,
             block->FillColor = 0;
         },
         paperWidth, paperHeight);
-}
-
-QImage pagePicture(TRMReport& report, int index) {
-    TRMPageRenderer renderer;
-    const auto page = TRMPreparedReport::unpackPage(*report.EMFPages(), index);
-    return renderPageImage(renderer, *report.EMFPages(), index, *page, 96.0);
 }
 
 QString identify(const QString& file, const QString& format) {

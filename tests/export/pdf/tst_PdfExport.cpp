@@ -1,5 +1,6 @@
 // The PDF export: the objects, their numbers and offsets as written, the page images, the
 // options dialog, and the file as outside readers (qpdf, pdfinfo, pdftoppm) see it.
+#include "export/PagePictures.h"
 #include "report/PreparedPages.h"
 
 #include "export/pdf/TRMPDFExport.h"
@@ -25,6 +26,8 @@
 using namespace kestrane;
 using namespace kestrane::report;
 using namespace kestrane::exporting;
+using testing::meanDifference;
+using testing::pagePicture;
 
 namespace {
 
@@ -71,12 +74,6 @@ QByteArray streamOf(const QByteArray& pdf, int n) {
 }
 
 // A page's picture as our own renderer draws it at 96 per inch.
-QImage pagePicture(TRMReport& report, int index) {
-    TRMPageRenderer renderer;
-    const auto page = TRMPreparedReport::unpackPage(*report.EMFPages(), index);
-    return renderPageImage(renderer, *report.EMFPages(), index, *page, 96.0);
-}
-
 // A page with a title, a framed row of cells with grey fill and a black block at the right.
 void addPicturePage(TRMReportDesign& report, qint32 paperWidth = 210000,
                     qint32 paperHeight = 297000) {
@@ -95,19 +92,6 @@ void addPicturePage(TRMReportDesign& report, qint32 paperWidth = 210000,
             block->FillColor = 0;
         },
         paperWidth, paperHeight);
-}
-
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB888);
-    const QImage y = b.convertToFormat(QImage::Format_RGB888);
-    double sum = 0;
-    for (int row = 0; row < x.height(); ++row) {
-        const uchar* p = x.constScanLine(row);
-        const uchar* q = y.constScanLine(row);
-        for (int i = 0; i < x.width() * 3; ++i)
-            sum += std::abs(int(p[i]) - int(q[i]));
-    }
-    return sum / (double(x.width()) * x.height() * 3);
 }
 
 QString run(const QString& program, const QStringList& arguments, int* exitCode = nullptr) {
