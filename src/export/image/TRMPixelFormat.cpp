@@ -1,5 +1,7 @@
 #include "export/image/TRMPixelFormat.h"
 
+#include <array>
+
 namespace kestrane::exporting {
 
 namespace {
@@ -10,6 +12,34 @@ QList<QRgb> sixteenColours() {
             qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
             qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+}
+
+// Whether a picture of 32-bit pixels has no more than 256 colours. Neighbouring pixels mostly
+// share a colour, so only a change of colour looks at the table of colours seen.
+bool atMost256Colours(const QImage& rgb) {
+    constexpr quint32 kSlots = 1024; // a power of two, four times the colours sought
+    constexpr quint32 kEmpty = 0;    // no 32-bit pixel is 0: its alpha is 0xFF
+    std::array<quint32, kSlots> seen{};
+    int colours = 0;
+    quint32 last = kEmpty;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const quint32*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const quint32 pixel = line[x] | 0xFF000000u;
+            if (pixel == last)
+                continue;
+            last = pixel;
+            quint32 slot = (pixel * 2654435761u) >> 22; // Fibonacci hashing onto 1024 slots
+            while (seen[slot] != kEmpty && seen[slot] != pixel)
+                slot = (slot + 1) & (kSlots - 1);
+            if (seen[slot] == pixel)
+                continue;
+            if (++colours > 256)
+                return false;
+            seen[slot] = pixel;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -41,6 +71,15 @@ QImage toPixelFormat(const QImage& image, TRMPixelFormat format) {
         break;
     }
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage colorsAtPixelFormat(const QImage& image, TRMPixelFormat format) {
+    if (format == pf8bit) {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+        if (atMost256Colours(rgb))
+            return rgb;
+    }
+    return toPixelFormat(image, format);
 }
 
 } // namespace kestrane::exporting

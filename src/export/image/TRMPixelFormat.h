@@ -18,4 +18,9 @@ QStringList pixelFormatNames();
 // for 1, 4 and 8 bits). The device depth is the screen's, 32 bits.
 QImage toPixelFormat(const QImage& image, TRMPixelFormat format);
 
+// The colours `image` shows once brought to `format`, in full colour: for 8 bits a page of at
+// most 256 colours keeps them all, so it is the page itself, found with one quick pass instead
+// of building a palette; otherwise toPixelFormat's picture.
+QImage colorsAtPixelFormat(const QImage& image, TRMPixelFormat format);
+
 } // namespace kestrane::exporting

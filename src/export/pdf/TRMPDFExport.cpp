@@ -27,6 +27,17 @@ QByteArray rawRgbRows(const QImage& bitmap) {
     return rows;
 }
 
+// The page's picture at the file's depth, as the file holds it.
+TRMPDFImage encodePage(const QImage& drawn, TRMPixelFormat format, bool jpeg, int quality) {
+    const QImage bitmap = colorsAtPixelFormat(drawn, format);
+    TRMPDFImage image;
+    image.size = bitmap.size();
+    image.jpeg = jpeg;
+    image.bytes =
+        jpeg ? encodeJpeg(bitmap, JpegSettings{quality, false, false}) : rawRgbRows(bitmap);
+    return image;
+}
+
 } // namespace
 
 TRMPDFExport::TRMPDFExport(QObject* parent) : report::TRMExportFilter(parent) {
@@ -49,6 +60,7 @@ bool TRMPDFExport::runOptionsDialog() {
 }
 
 void TRMPDFExport::OnBeginDoc() {
+    m_encoding = {}; // an export broken off leaves nothing behind
     if (SearchableText) {
         m_searchable =
             std::make_unique<TRMSearchablePdf>(stream(), QFileInfo(fileName()).completeBaseName());
@@ -59,10 +71,7 @@ void TRMPDFExport::OnBeginDoc() {
     m_document->begin();
 }
 
-void TRMPDFExport::OnBeginPage(int, const report::TRMEMFPage&) {
-    if (!m_searchable)
-        m_document->beginPage();
-}
+void TRMPDFExport::OnBeginPage(int, const report::TRMEMFPage&) {}
 
 void TRMPDFExport::OnEndPage() {
     if (m_searchable) {
@@ -71,12 +80,18 @@ void TRMPDFExport::OnEndPage() {
                               [this](QPainter& painter) { drawPage(painter, QSizeF(1, 1)); });
         return;
     }
-    const QImage bitmap = toPixelFormat(pageImage(m_pageSize), PixelFormat);
-    TRMPDFImage image;
-    image.size = bitmap.size();
-    image.jpeg = m_imageFormat == ifJPG;
-    image.bytes = image.jpeg ? encodeJpeg(bitmap, JpegSettings{JPEGQuality, false, false})
-                             : rawRgbRows(bitmap);
+    const QImage drawn = pageImage(m_pageSize);
+    writeEncodedPage();
+    m_encoding = std::async(std::launch::async, encodePage, drawn, PixelFormat,
+                            m_imageFormat == ifJPG, JPEGQuality);
+}
+
+// The objects of the page whose picture is being encoded, if any.
+void TRMPDFExport::writeEncodedPage() {
+    if (!m_encoding.valid())
+        return;
+    const TRMPDFImage image = m_encoding.get();
+    m_document->beginPage();
     m_document->endPage(image);
 }
 
@@ -86,6 +101,7 @@ void TRMPDFExport::OnEndDoc() {
         m_searchable.reset();
         return;
     }
+    writeEncodedPage();
     m_document->end(pageCount());
     m_document.reset();
 }

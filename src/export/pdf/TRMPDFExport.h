@@ -8,13 +8,14 @@
 // writer (TRMSearchablePdf): real text in embedded fonts and vector frames, each page at its
 // own paper size. It is off by default, and then the file is exactly the fixed format above.
 #include "export/image/TRMPixelFormat.h"
+#include "export/pdf/TRMPDFDocument.h"
 #include "report/export/TRMExportFilter.h"
 
+#include <future>
 #include <memory>
 
 namespace kestrane::exporting {
 
-class TRMPDFDocument;
 class TRMSearchablePdf;
 
 enum TRMImageFormat { ifGIF, ifJPG, ifBMP };
@@ -47,7 +48,13 @@ protected:
     bool runOptionsDialog() override;
 
 private:
+    void writeEncodedPage();
+
     TRMImageFormat m_imageFormat = ifJPG;
+    // A page's picture is reduced and encoded on a worker thread while the next page is drawn;
+    // its objects are written, in page order, once the picture is ready. At most one page is
+    // in hand besides the one being drawn.
+    std::future<TRMPDFImage> m_encoding;
     QSize m_pageSize;
     std::unique_ptr<TRMPDFDocument> m_document;
     std::unique_ptr<TRMSearchablePdf> m_searchable;

@@ -265,6 +265,35 @@ private Q_SLOTS:
                      pagePicture(report, 0).convertToFormat(QImage::Format_RGB32));
     }
 
+    // At 8 bits a picture of at most 256 colours keeps every colour, so the full-colour picture
+    // stands for it; one colour more and it is reduced as toPixelFormat reduces it.
+    void eightBitColours_data() {
+        QTest::addColumn<int>("colours");
+        QTest::newRow("one") << 1;
+        QTest::newRow("a page's few") << 40;
+        QTest::newRow("256") << 256;
+        QTest::newRow("257") << 257;
+        QTest::newRow("many") << 5000;
+    }
+    void eightBitColours() {
+        QFETCH(int, colours);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        // Colours spread over the channels, each in a short run, the last one again at the end.
+        for (int i = 0; i < 200 * 100; ++i) {
+            const int c = (i / 3) % colours;
+            image.setPixel(i % 200, i / 200, qRgb(c * 37 % 256, c * 91 % 256, c % 256 ^ c / 256));
+        }
+        const QImage seen = colorsAtPixelFormat(image, pf8bit);
+        const QImage reduced =
+            toPixelFormat(image, pf8bit).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(seen.convertToFormat(QImage::Format_RGB32), reduced);
+        if (colours <= 256)
+            QCOMPARE(seen, image);
+        // Other depths are left to toPixelFormat.
+        QCOMPARE(colorsAtPixelFormat(image, pf4bit), toPixelFormat(image, pf4bit));
+    }
+
     void monochromeKeepsBlackAndWhite() {
         TRMReport report;
         addPicturePage(report);
