@@ -1,6 +1,7 @@
 #include "export/image/TRMPixelFormat.h"
 
 #include <array>
+#include <cstring>
 
 namespace kestrane::exporting {
 
@@ -14,16 +15,20 @@ QList<QRgb> sixteenColours() {
             qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
 }
 
-// Whether a picture of 32-bit pixels has no more than 256 colours. Neighbouring pixels mostly
-// share a colour, so only a change of colour looks at the table of colours seen.
+// Whether a picture of 32-bit pixels has no more than 256 colours. A row like the one above
+// it adds no colour, and neighbouring pixels mostly share one, so only a change of colour
+// looks at the table of colours seen.
 bool atMost256Colours(const QImage& rgb) {
     constexpr quint32 kSlots = 1024; // a power of two, four times the colours sought
     constexpr quint32 kEmpty = 0;    // no 32-bit pixel is 0: its alpha is 0xFF
     std::array<quint32, kSlots> seen{};
     int colours = 0;
     quint32 last = kEmpty;
+    const size_t rowBytes = size_t(rgb.width()) * 4;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const quint32*>(rgb.constScanLine(y));
+        if (y > 0 && std::memcmp(line, rgb.constScanLine(y - 1), rowBytes) == 0)
+            continue;
         for (int x = 0; x < rgb.width(); ++x) {
             const quint32 pixel = line[x] | 0xFF000000u;
             if (pixel == last)
