@@ -8,7 +8,9 @@ namespace kestrane::report {
 TRMPage::TRMPage(QObject* parent) : TRMObject(parent) {}
 
 void TRMPage::addView(TRMView* view) {
-    if (!view || m_views.contains(view))
+    // Only a view this page already owns can be in its list: the search through the list,
+    // a cost on every view of every page read back, is left to those.
+    if (!view || (view->parent() == this && m_views.contains(view)))
         return;
     view->setParent(this);
     m_views.append(view);
