@@ -1,6 +1,7 @@
 #include "export/csv/TRMTextExportForm.h"
 
 #include "export/csv/TRMTextExport.h"
+#include "ui/DialogButtons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -13,12 +14,9 @@
 
 namespace kestrane::report {
 
-namespace {
+using ui::named;
 
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+namespace {
 
 QString scaleText(double scale) {
     return QLocale::c().toString(scale, 'g', 6);
@@ -47,15 +45,7 @@ TRMTextExportForm::TRMTextExportForm(const TRMTextExport& filter, QWidget* paren
     m_grid->addWidget(new QLabel(QStringLiteral("Y"), this), 1, 2);
     m_grid->addWidget(m_scaleY, 1, 3);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = named(new QPushButton(QStringLiteral("确认"), this), "btnOK");
-    auto* cancel = named(new QPushButton(QStringLiteral("取消"), this), "btnCancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ui::okCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_killEmptyLines);

@@ -2,6 +2,7 @@
 
 #include "export/xlsfilter/TRMExportPageList.h"
 #include "export/xlsfilter/TRMGridExport.h"
+#include "ui/DialogButtons.h"
 #include "ui/TColor.h"
 #include "ui/modal/ModalRunner.h"
 
@@ -20,15 +21,12 @@
 
 namespace kestrane::report {
 
+using ui::named;
+
 namespace {
 
 // The system colour of inactive window borders, which disabled edits take.
 constexpr ui::TColor clInactiveBorder = ui::TColor(0xFF00000B);
-
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 // The list entries in the order of the pixel formats they stand for (Device .. 32 bit).
 const QStringList& pixelFormatTexts() {
@@ -48,15 +46,7 @@ TRMXLSExportForm::TRMXLSExportForm(const TRMGridExport& filter, QWidget* parent)
     QFont dialogFont(QStringLiteral("宋体"), 9);
     setFont(dialogFont);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    auto* ok = named(new QPushButton(QStringLiteral("确认"), this), "btnOK");
-    auto* cancel = named(new QPushButton(QStringLiteral("取消"), this), "btnCancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ui::okCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makeFileRow());

@@ -3,6 +3,7 @@
 #include "report/model/TRMReportDesign.h"
 #include "report/print/TRMPrinterList.h"
 #include "report/print/TRMPrinterSystem.h"
+#include "ui/DialogButtons.h"
 #include "ui/modal/MessageBox.h"
 
 #include <QCheckBox>
@@ -23,16 +24,13 @@
 
 namespace kestrane::report {
 
+using ui::named;
+
 namespace {
 
 constexpr int kMaxCopies = 999;
 // Offsets are kept in thousandths of a millimetre and shown in centimetres.
 constexpr double kThousandthsPerCm = 10000.0;
-
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 
 QLabel* valueLabel(QWidget* parent, const char* name) {
     auto* label = named(new QLabel(parent), name);
@@ -82,15 +80,7 @@ TRMPrintForm::TRMPrintForm(const TRMReportDesign& report, int currentPage, QWidg
     what->addLayout(left, 1);
     what->addWidget(makeOffsetGroup());
 
-    auto* ok = named(new QPushButton(QStringLiteral("确认"), this), "btnOK");
-    auto* cancel = named(new QPushButton(QStringLiteral("取消"), this), "btnCancel");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout* buttons = ui::okCancelRow(*this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(makePrinterGroup());
