@@ -36,7 +36,8 @@ public:
     ~Dataset() override;
 
     // ---- fields -----------------------------------------------------------------------
-    virtual QList<FieldDef> fields() const = 0;
+    // The list stays valid until the dataset's table or field definitions change.
+    virtual const QList<FieldDef>& fields() const = 0;
     int fieldCount() const { return int(fields().size()); }
     // Index of the field named `name` (letter case ignored), -1 when there is none.
     int fieldIndex(QStringView name) const;

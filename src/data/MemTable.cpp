@@ -17,7 +17,7 @@ void MemTable::setFieldDefs(const QList<FieldDef>& fields) {
     m_fieldDefs = fields;
 }
 
-QList<FieldDef> MemTable::fields() const {
+const QList<FieldDef>& MemTable::fields() const {
     return m_active ? m_table.fields() : m_fieldDefs;
 }
 

@@ -42,7 +42,7 @@ public:
     // ---- fields and content -----------------------------------------------------------
     // Declares the fields (for catalogues and for createDataSet()). Closes the table.
     void setFieldDefs(const QList<FieldDef>& fields);
-    QList<FieldDef> fields() const override;
+    const QList<FieldDef>& fields() const override;
     bool isActive() const override { return m_active; }
 
     // An empty, open table with the declared fields.

@@ -33,10 +33,11 @@ void RecordsetDataset::setFieldDefs(const QList<FieldDef>& fields) {
     }
 }
 
-QList<FieldDef> RecordsetDataset::fields() const {
+const QList<FieldDef>& RecordsetDataset::fields() const {
+    static const QList<FieldDef> none;
     if (!m_fixed.isEmpty())
         return m_fixed;
-    return m_recordset ? m_recordset->fields() : QList<FieldDef>();
+    return m_recordset ? m_recordset->fields() : none;
 }
 
 void RecordsetDataset::createDataSet() {

@@ -35,7 +35,7 @@ public:
     // recordset is matched anew.
     void setFieldDefs(const QList<FieldDef>& fields);
     QList<FieldDef> fieldDefs() const { return m_fixed; }
-    QList<FieldDef> fields() const override;
+    const QList<FieldDef>& fields() const override;
     bool isActive() const override { return bool(m_recordset); }
 
     // Attaches a new, empty recordset made from the fixed fields and opens the dataset.

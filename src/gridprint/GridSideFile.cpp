@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace kestrane::gridprint {
 
 namespace {
@@ -27,29 +29,52 @@ bool carriesValue(FieldType type) {
     }
 }
 
-QString valueOf(const Dataset& dataset, const QList<FieldDef>& fields, int row,
-                const SideFileColumn& column) {
+bool isText(FieldType type) {
+    return type == FieldType::String || type == FieldType::Memo;
+}
+
+void appendQuoted(QString& out, QStringView value) {
+    const bool needsQuotes = std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c == u',' || c == u'"' || c == u'\r' || c == u'\n';
+    });
+    if (!needsQuotes) {
+        out += value;
+        return;
+    }
+    out += u'"';
+    for (QChar c : value) {
+        if (c == u'"')
+            out += u'"';
+        out += c;
+    }
+    out += u'"';
+}
+
+// Appends the column's value of the row, quoted; texts are read in place.
+void appendValue(QString& line, const Dataset& dataset, const QList<FieldDef>& fields, int row,
+                 const SideFileColumn& column) {
     if (column.positionField < 0 || column.positionField >= fields.size() || column.field < 0)
-        return QString();
+        return;
     const FieldDef& kind = fields[column.positionField];
     if (!carriesValue(kind.type))
-        return QString();
+        return;
     if ((kind.type == FieldType::Integer || kind.type == FieldType::Float) &&
-        kind.displayFormat.contains(u'*'))
-        return kMasked;
-    return dataset.displayText(row, column.field).trimmed();
+        kind.displayFormat.contains(u'*')) {
+        line += kMasked;
+        return;
+    }
+    if (column.field < fields.size() && isText(fields[column.field].type))
+        appendQuoted(line, dataset.text(row, column.field).trimmed());
+    else
+        appendQuoted(line, QStringView(dataset.displayText(row, column.field)).trimmed());
 }
 
 } // namespace
 
 QString GridSideFile::quoted(const QString& value) {
-    const bool needsQuotes = value.contains(u',') || value.contains(u'"') ||
-                             value.contains(u'\r') || value.contains(u'\n');
-    if (!needsQuotes)
-        return value;
-    QString out = value;
-    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + out + u'"';
+    QString out;
+    appendQuoted(out, value);
+    return out;
 }
 
 void GridSideFile::writeTo(QIODevice& device, const Dataset& dataset,
@@ -62,16 +87,17 @@ void GridSideFile::writeTo(QIODevice& device, const Dataset& dataset,
         titles << quoted(c.title.trimmed());
     out += gbk::encode(titles.join(u',')) + "\r\n";
 
-    const QList<FieldDef> fields = dataset.fields();
+    const QList<FieldDef>& fields = dataset.fields();
     const int rows = dataset.recordCount();
     QString line;
     for (int row = 0; row < rows; ++row) {
         line.clear();
         for (const SideFileColumn& c : columns) {
             line += QStringLiteral(", ");
-            line += quoted(valueOf(dataset, fields, row, c));
+            appendValue(line, dataset, fields, row, c);
         }
-        out += gbk::encode(QStringView(line).mid(1)) + "\r\n";
+        out += gbk::encode(QStringView(line).mid(1));
+        out += "\r\n";
         if (out.size() >= kSlice) {
             if (device.write(out) != out.size())
                 throw Error(device.errorString());

@@ -226,12 +226,18 @@ const TRMEvaluator::CompiledLine& TRMEvaluator::compiledLine(const QString& line
 
 QString TRMEvaluator::expandLine(const QString& line, uint32_t formatWord,
                                  const QString& formatString, bool hideZeros) {
+    QString out;
+    out.reserve(line.size() + 16);
+    appendLine(out, line, formatWord, formatString, hideZeros);
+    return out;
+}
+
+void TRMEvaluator::appendLine(QString& out, const QString& line, uint32_t formatWord,
+                              const QString& formatString, bool hideZeros) {
     // Keep the compiled line alive even if evaluating a value expands (and caches) others.
     auto it = m_lines.constFind(line);
     const std::shared_ptr<const CompiledLine> keep =
         it != m_lines.constEnd() ? *it : (compiledLine(line), m_lines.value(line));
-    QString out;
-    out.reserve(line.size() + 16);
     for (const Segment& seg : *keep) {
         if (!seg.isExpression)
             out += seg.literal;
@@ -240,27 +246,42 @@ QString TRMEvaluator::expandLine(const QString& line, uint32_t formatWord,
         else
             appendValueText(out, seg.expression, formatWord, formatString, hideZeros);
     }
-    return out;
 }
 
 QStringList TRMEvaluator::expandMemo(const QStringList& memo, uint32_t formatWord,
                                      const QString& formatString, bool hideZeros, bool textOnly) {
     QStringList out;
+    expandMemoInto(out, memo, formatWord, formatString, hideZeros, textOnly);
+    return out;
+}
+
+void TRMEvaluator::expandMemoInto(QStringList& out, const QStringList& memo, uint32_t formatWord,
+                                  const QString& formatString, bool hideZeros, bool textOnly) {
+    // The lines `out` already holds are written over: a view prints once per record, and its
+    // text's room is kept from one record to the next.
+    qsizetype n = 0;
+    const auto put = [&out, &n](QString&& text) {
+        n < out.size() ? void(out[n] = std::move(text)) : out.append(std::move(text));
+        ++n;
+    };
     for (const QString& line : memo) {
         if (line.isEmpty() || textOnly) {
-            out.append(line);
+            put(QString(line));
             continue;
         }
-        QString s = expandLine(line, formatWord, formatString, hideZeros);
+        QString s = n < out.size() ? std::exchange(out[n], QString()) : QString();
+        s.resize(0);
+        appendLine(s, line, formatWord, formatString, hideZeros);
         if (!s.contains(u'\n') && !s.contains(u'\r')) {
-            out.append(std::move(s));
+            put(std::move(s));
             continue;
         }
         s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         s.replace(u'\r', u'\n');
-        out.append(s.split(u'\n'));
+        for (QString& part : s.split(u'\n'))
+            put(std::move(part));
     }
-    return out;
+    out.resize(n);
 }
 
 QString TRMEvaluator::composePrepareError(const QString& errorText, const QString& reportName,

@@ -73,10 +73,15 @@ public:
     // One line with every "[...]" replaced by its text ("\[" prints a literal "[").
     QString expandLine(const QString& line, uint32_t formatWord, const QString& formatString,
                        bool hideZeros);
+    void appendLine(QString& out, const QString& line, uint32_t formatWord,
+                    const QString& formatString, bool hideZeros);
     // Memo lines expanded; values with line breaks give several lines. With textOnly the
     // lines are taken as they are.
     QStringList expandMemo(const QStringList& memo, uint32_t formatWord,
                            const QString& formatString, bool hideZeros, bool textOnly);
+    // The same into `out`, replacing what it held (and reusing its room).
+    void expandMemoInto(QStringList& out, const QStringList& memo, uint32_t formatWord,
+                        const QString& formatString, bool hideZeros, bool textOnly);
 
     // The message a failed preparation shows: "计算时发生错误", the view's memo lines, the
     // report's name, the view's name and the error text.

@@ -4,6 +4,8 @@
 
 #include <lz4.h>
 
+#include <vector>
+
 namespace kestrane::report {
 
 QByteArray TRMEMFPage::stream() const {
@@ -17,7 +19,7 @@ QByteArray TRMEMFPage::stream() const {
     return bytes;
 }
 
-void TRMEMFPage::setStream(const QByteArray& bytes) {
+void TRMEMFPage::setStream(QByteArrayView bytes) {
     if (bytes.size() > LZ4_MAX_INPUT_SIZE)
         throw Error(QStringLiteral("报表页数据过大。"));
     m_streamSize = bytes.size();
@@ -25,14 +27,15 @@ void TRMEMFPage::setStream(const QByteArray& bytes) {
         m_packed.clear();
         return;
     }
-    QByteArray packed(LZ4_compressBound(int(bytes.size())), Qt::Uninitialized);
-    const int n = LZ4_compress_default(bytes.constData(), packed.data(), int(bytes.size()),
-                                       int(packed.size()));
+    // Packed into a buffer kept between pages, then copied at its packed size: a fresh
+    // buffer of the worst-case size for every page costs more than the packing.
+    thread_local std::vector<char> scratch;
+    scratch.resize(std::size_t(LZ4_compressBound(int(bytes.size()))));
+    const int n = LZ4_compress_default(bytes.constData(), scratch.data(), int(bytes.size()),
+                                       int(scratch.size()));
     if (n <= 0)
         throw Error(QStringLiteral("报表页数据无法保存。"));
-    packed.truncate(n);
-    packed.squeeze();
-    m_packed = std::move(packed);
+    m_packed = QByteArray(scratch.data(), n);
 }
 
 } // namespace kestrane::report

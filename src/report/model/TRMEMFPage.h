@@ -6,6 +6,7 @@
 // holds some 90 KB of view records that pack to a tenth of that, and a report of thousands of
 // pages is held whole. The stream is unpacked when a page is drawn, continued or saved.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QRect>
 
 namespace kestrane::report {
@@ -23,7 +24,7 @@ struct TRMEMFPage {
     bool Visible = true;
 
     QByteArray stream() const;
-    void setStream(const QByteArray& bytes);
+    void setStream(QByteArrayView bytes);
     bool hasStream() const { return m_streamSize > 0; }
     qsizetype streamSize() const { return m_streamSize; }
     qsizetype packedSize() const { return m_packed.size(); }

@@ -78,13 +78,19 @@ void TRMReportDesign::ClearDesign() {
 QStringList TRMReportDesign::expandView(TRMView* view) {
     if (!view)
         return {};
+    // The preparation names the view it prints before expanding it: then the current view
+    // needs no change (a guarded pointer costs a little to set, and this runs for every cell).
     TRMView* saved = m_currentView;
-    m_currentView = view;
     struct Restore {
         QPointer<TRMView>& slot;
         TRMView* value;
-        ~Restore() { slot = value; }
+        ~Restore() {
+            if (slot != value)
+                slot = value;
+        }
     } restore{m_currentView, saved};
+    if (saved != view)
+        m_currentView = view;
     const auto* memo = qobject_cast<const TRMMemoView*>(view);
     const bool hideZeros = memo && memo->HideZeros();
     const bool textOnly = memo && memo->TextOnly();
@@ -99,7 +105,7 @@ QStringList TRMReportDesign::expandView(TRMView* view) {
                            : DisplayFormat::formatValue(value, word, fmt)};
         return view->Memo1;
     }
-    view->Memo1 = m_evaluator.expandMemo(view->Memo, word, fmt, hideZeros, textOnly);
+    m_evaluator.expandMemoInto(view->Memo1, view->Memo, word, fmt, hideZeros, textOnly);
     return view->Memo1;
 }
 
@@ -108,7 +114,10 @@ void TRMReportDesign::effectiveFormat(const TRMView& view, uint32_t& word, QStri
     formatString = view.FormatString;
     if (!view.isBound() || DisplayFormat::category(word) != fcText)
         return;
-    const FieldDef def = view.BoundDataset->fields().value(view.BoundField);
+    const QList<FieldDef>& fields = view.BoundDataset->fields();
+    if (view.BoundField < 0 || view.BoundField >= fields.size())
+        return;
+    const FieldDef& def = fields[view.BoundField];
     if (def.displayFormat.isEmpty())
         return;
     switch (def.type) {

@@ -138,7 +138,10 @@ public:
     TRMEvaluator& evaluator() { return m_evaluator; }
     // The view being computed: the default format, "VALUE" and property references use it.
     TRMView* CurrentView() const { return m_currentView; }
-    void setCurrentView(TRMView* view) { m_currentView = view; }
+    void setCurrentView(TRMView* view) {
+        if (m_currentView != view)
+            m_currentView = view;
+    }
     // The view's expanded text (Memo1) with its own format, HideZeros and TextOnly.
     QStringList expandView(TRMView* view);
 

@@ -83,9 +83,9 @@ void TRMPreparedPageSink::closeTarget() {
     if (m_target < 0)
         return;
     if (m_keepViews) {
-        const QByteArray stream = m_writer.take();
-        m_lastPageBytes = stream.size();
-        m_pages.page(m_target).setStream(stream);
+        m_lastPageBytes = m_writer.pos();
+        m_pages.page(m_target).setStream(m_writer.written());
+        m_writer.restart();
     }
     m_target = -1;
 }

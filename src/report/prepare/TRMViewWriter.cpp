@@ -18,6 +18,24 @@ namespace kestrane::report {
 
 namespace {
 
+// Putting back what is still the same costs nothing: most views print with the looks they
+// have, and this runs for every printed cell.
+void putBack(QString& slot, const QString& saved) {
+    if (!slot.isSharedWith(saved))
+        slot = saved;
+}
+void putBack(QByteArray& slot, const QByteArray& saved) {
+    if (!slot.isSharedWith(saved))
+        slot = saved;
+}
+void putBack(TRMFont& slot, const TRMFont& saved) {
+    putBack(slot.Name, saved.Name);
+    slot.Size = saved.Size;
+    slot.Style = saved.Style;
+    slot.Color = saved.Color;
+    slot.Charset = saved.Charset;
+}
+
 // What writing changes on a view for its record (geometry, tag, highlight looks, rich text,
 // a bound picture), put back when the record is written.
 class SavedLooks {
@@ -38,14 +56,16 @@ public:
         m_view.Top = m_box.top;
         m_view.Width = m_box.width;
         m_view.Height = m_box.height;
-        m_view.Tag = m_tag;
+        putBack(m_view.Tag, m_tag);
         m_view.FillColor = m_fill;
         if (m_info.memo)
-            m_info.memo->Font = m_font;
+            putBack(m_info.memo->Font, m_font);
         if (m_info.rich)
-            m_info.rich->RichText = m_rich;
-        if (m_info.picture)
-            m_info.picture->Picture = m_picture;
+            putBack(m_info.rich->RichText, m_rich);
+        if (m_info.picture) {
+            m_info.picture->Picture.Kind = m_picture.Kind;
+            putBack(m_info.picture->Picture.Data, m_picture.Data);
+        }
     }
     SavedLooks(const SavedLooks&) = delete;
     SavedLooks& operator=(const SavedLooks&) = delete;

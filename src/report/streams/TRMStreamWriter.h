@@ -2,6 +2,7 @@
 // Little-endian writer of report streams; the counterpart of TRMStreamReader (current
 // encodings only: the writer always writes the current version).
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,10 @@ public:
     qsizetype pos() const { return m_size; }
     QByteArray data() const { return m_data.left(m_size); }
     QByteArray take();
+    // The bytes written so far, valid until the next write.
+    QByteArrayView written() const { return {m_at, m_size}; }
+    // Starts again from the first byte, keeping the buffer for the next stream.
+    void restart() { m_size = 0; }
     // Room for `bytes` in all, so that a stream of a known size grows without copies.
     void reserve(qsizetype bytes);
 
