@@ -279,7 +279,11 @@ void run(std::size_t n) {
     sqlite3_int64 dbSize = 0;
     unsigned char* image = nullptr;
     pair(
-        n, "encode packet / sqlite3_serialize", [&] { packet = encodePacket(rs->table()); },
+        n, "encode packet / sqlite3_serialize",
+        [&] {
+            packet = QByteArray(); // each side lets its last result go first
+            packet = encodePacket(rs->table());
+        },
         [&] {
             sqlite3_free(image);
             image = sqlite3_serialize(db, "main", &dbSize, 0);
@@ -289,6 +293,7 @@ void run(std::size_t n) {
     pair(
         n, "decode packet / deserialize + count(*)",
         [&] {
+            decoded = Table(); // as the other side closes its database each time
             decoded = decodePacket(QByteArrayView(packet));
             if (decoded.rowCount() != qsizetype(n))
                 std::abort();
