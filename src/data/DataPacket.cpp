@@ -25,6 +25,11 @@ void copyBytes(void* to, const void* from, std::size_t n) {
         std::memcpy(to, from, n);
 }
 
+// The code loops below go in blocks of a fixed length over pointers that do not alias: GCC
+// vectorizes a loop at -O2 only when its trip count is a multiple of the vector length and it
+// needs no run-time check for overlap.
+constexpr std::size_t block = 64;
+
 // ---- writing ------------------------------------------------------------------------------
 
 // Stores v little-endian at p (a plain store on little-endian machines, which the compiler
@@ -205,6 +210,18 @@ void writeDictionary(Writer& w, const StringDictionary& dict, const PacketTexts&
     }
 }
 
+// The table's codes narrowed to Code.
+template <typename Code>
+void narrowCodes(char* __restrict out, const uint32_t* __restrict codes, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        for (std::size_t j = i; j < i + block; ++j)
+            storeLE(out + j * sizeof(Code), Code(codes[j]));
+    }
+    for (; i < n; ++i)
+        storeLE(out + i * sizeof(Code), Code(codes[i]));
+}
+
 template <typename Code, typename CodeAt> void writeCodes(char* out, std::size_t n, CodeAt codeAt) {
     for (std::size_t i = 0; i < n; ++i)
         storeLE(out + i * sizeof(Code), Code(codeAt(i)));
@@ -217,23 +234,27 @@ void writeTexts(Writer& w, const Table& table, int c, const Rows& rows, const Pa
     char* out = w.take(rows.n * t.width);
     const uint32_t* codes = table.codes(c);
     const uint64_t* nulls = table.nullBits(c);
-    auto write = [&](auto codeAt) {
-        if (t.width == 1)
-            writeCodes<uint8_t>(out, rows.n, codeAt);
-        else if (t.width == 2)
-            writeCodes<uint16_t>(out, rows.n, codeAt);
-        else
-            writeCodes<uint32_t>(out, rows.n, codeAt);
-    };
     // All rows keep their codes (a null row's code is a valid one too); chosen rows get their
     // packet codes, and 0 when null.
-    if constexpr (Rows::all)
-        write([&](std::size_t i) { return codes[i]; });
+    if constexpr (Rows::all) {
+        if (t.width == 1)
+            narrowCodes<uint8_t>(out, codes, rows.n);
+        else if (t.width == 2)
+            narrowCodes<uint16_t>(out, codes, rows.n);
+        else
+            narrowCodes<uint32_t>(out, codes, rows.n);
+        return;
+    }
+    auto codeAt = [&](std::size_t i) {
+        const uint32_t r = rows[i];
+        return isNullRow(nulls, r) ? 0u : t.remap[codes[r]];
+    };
+    if (t.width == 1)
+        writeCodes<uint8_t>(out, rows.n, codeAt);
+    else if (t.width == 2)
+        writeCodes<uint16_t>(out, rows.n, codeAt);
     else
-        write([&](std::size_t i) {
-            const uint32_t r = rows[i];
-            return isNullRow(nulls, r) ? 0u : t.remap[codes[r]];
-        });
+        writeCodes<uint32_t>(out, rows.n, codeAt);
 }
 
 template <typename Rows> QByteArray encode(const Table& table, const Rows& rows) {
@@ -342,9 +363,18 @@ template <typename T> void loadArray(T* to, const uint8_t* from, std::size_t n) 
 }
 
 // Widens n codes of type Code into `to` and answers the largest.
-template <typename Code> uint32_t widenCodes(uint32_t* to, const uint8_t* from, std::size_t n) {
+template <typename Code>
+uint32_t widenCodes(uint32_t* __restrict to, const uint8_t* __restrict from, std::size_t n) {
     uint32_t largest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        for (std::size_t j = i; j < i + block; ++j) {
+            const uint32_t code = loadLE<Code>(from + j * sizeof(Code));
+            to[j] = code;
+            largest = std::max(largest, code);
+        }
+    }
+    for (; i < n; ++i) {
         const uint32_t code = loadLE<Code>(from + i * sizeof(Code));
         to[i] = code;
         largest = std::max(largest, code);
