@@ -2,6 +2,7 @@
 
 #include "common/Error.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -11,7 +12,7 @@ namespace kestrane {
 namespace {
 
 constexpr char magic[4] = {'K', 'D', 'P', 'K'};
-constexpr uint16_t formatVersion = 1;
+constexpr uint16_t formatVersion = 2;
 constexpr uint32_t maxFields = 4096;
 constexpr uint8_t flagVisible = 0x1;
 constexpr uint8_t flagCalculated = 0x2;
@@ -24,7 +25,23 @@ void copyBytes(void* to, const void* from, std::size_t n) {
         std::memcpy(to, from, n);
 }
 
+// The code loops below go in blocks of a fixed length over pointers that do not alias: GCC
+// vectorizes a loop at -O2 only when its trip count is a multiple of the vector length and it
+// needs no run-time check for overlap.
+constexpr std::size_t block = 64;
+
 // ---- writing ------------------------------------------------------------------------------
+
+// Stores v little-endian at p (a plain store on little-endian machines, which the compiler
+// turns into block moves inside loops).
+template <typename T> void storeLE(char* p, T v) {
+    if constexpr (littleEndian) {
+        std::memcpy(p, &v, sizeof(T));
+    } else {
+        for (std::size_t i = 0; i < sizeof(T); ++i)
+            p[i] = char(uint64_t(v) >> (8 * i));
+    }
+}
 
 // Writes into a QByteArray sized once for the whole packet (a buffer of a few hundred
 // megabytes grown step by step would be copied and faulted in again at every step).
@@ -39,22 +56,22 @@ public:
     }
     void bytes(const void* p, std::size_t n) { copyBytes(take(n), p, n); }
     void u8(uint8_t v) { *take(1) = char(v); }
-    void u16(uint16_t v) { put(take(2), v, 2); }
-    void u32(uint32_t v) { put(take(4), v, 4); }
+    void u16(uint16_t v) { storeLE(take(2), v); }
+    void u32(uint32_t v) { storeLE(take(4), v); }
     void i32(int32_t v) { u32(uint32_t(v)); }
-    void text(QStringView t) {
-        u32(uint32_t(t.size()));
-        char* p = take(std::size_t(t.size()) * 2);
+    // n values of T, little-endian: one block copy where the byte order allows.
+    template <typename T> void array(const T* v, std::size_t n) {
+        char* p = take(n * sizeof(T));
         if constexpr (littleEndian) {
-            copyBytes(p, t.utf16(), std::size_t(t.size()) * 2);
+            copyBytes(p, v, n * sizeof(T));
         } else {
-            for (qsizetype i = 0; i < t.size(); ++i)
-                put(p + 2 * i, t[i].unicode(), 2);
+            for (std::size_t i = 0; i < n; ++i)
+                storeLE(p + i * sizeof(T), v[i]);
         }
     }
-    static void put(char* p, uint64_t v, int n) {
-        for (int i = 0; i < n; ++i)
-            p[i] = char(v >> (8 * i));
+    void text(QStringView t) {
+        u32(uint32_t(t.size()));
+        array(reinterpret_cast<const char16_t*>(t.utf16()), std::size_t(t.size()));
     }
     QByteArray finish() {
         Q_ASSERT(m_at == std::size_t(m_out.size()));
@@ -66,46 +83,69 @@ private:
     std::size_t m_at = 0;
 };
 
-// The rows to write: all rows in table order (rows == nullptr, written with block copies
-// where the byte order allows) or the given row numbers.
-struct RowList {
-    const std::vector<uint32_t>* rows;
+// The rows to write: all rows in table order, written as whole blocks where the byte order
+// allows, or the given row numbers, gathered one by one.
+struct AllRows {
+    static constexpr bool all = true;
     std::size_t n;
-    uint32_t operator[](std::size_t i) const { return rows ? (*rows)[i] : uint32_t(i); }
+    uint32_t operator[](std::size_t i) const { return uint32_t(i); }
+};
+struct ChosenRows {
+    static constexpr bool all = false;
+    const std::vector<uint32_t>& rows;
+    std::size_t n;
+    uint32_t operator[](std::size_t i) const { return rows[i]; }
 };
 
 bool isNullRow(const uint64_t* nulls, uint32_t r) {
     return (nulls[r >> 6] >> (r & 63)) & 1u;
 }
 
-// The texts of a string column that the written rows use, numbered in order of first use.
-struct UsedTexts {
-    std::vector<uint32_t> remap; // dictionary code -> packet code
-    std::vector<uint32_t> used;  // packet code -> dictionary code
+uint8_t codeWidth(std::size_t distinct) {
+    return distinct <= 0x100 ? 1 : distinct <= 0x10000 ? 2 : 4;
+}
+
+// The texts a string column's packet carries. All rows: the column's dictionary as it is, and
+// the rows keep their codes. Chosen rows: only the texts they use, numbered in order of first
+// use (`used` maps packet codes to dictionary codes, `remap` the other way).
+struct PacketTexts {
+    std::size_t count = 0;
     std::size_t chars = 0;
     uint8_t width = 1;
+    std::vector<uint32_t> used;
+    std::vector<uint32_t> remap;
 };
 
-UsedTexts usedTexts(const Table& table, int c, const RowList& rows) {
+PacketTexts packetTexts(const Table& table, int c, const AllRows&) {
+    const StringDictionary& dict = table.dictionary(c);
+    PacketTexts t;
+    t.count = dict.size();
+    t.chars = std::size_t(dict.totalChars());
+    t.width = codeWidth(t.count);
+    return t;
+}
+
+PacketTexts packetTexts(const Table& table, int c, const ChosenRows& rows) {
     constexpr uint32_t unused = std::numeric_limits<uint32_t>::max();
     const StringDictionary& dict = table.dictionary(c);
     const uint32_t* codes = table.codes(c);
     const uint64_t* nulls = table.nullBits(c);
-    UsedTexts u;
-    u.remap.assign(dict.size(), unused);
+    PacketTexts t;
+    t.remap.assign(dict.size(), unused);
     for (std::size_t i = 0; i < rows.n; ++i) {
         const uint32_t r = rows[i];
         if (isNullRow(nulls, r))
             continue;
-        uint32_t& m = u.remap[codes[r]];
+        uint32_t& m = t.remap[codes[r]];
         if (m == unused) {
-            m = uint32_t(u.used.size());
-            u.used.push_back(codes[r]);
-            u.chars += std::size_t(dict.at(codes[r]).size());
+            m = uint32_t(t.used.size());
+            t.used.push_back(codes[r]);
+            t.chars += std::size_t(dict.at(codes[r]).size());
         }
     }
-    u.width = u.used.size() <= 0x100 ? 1 : u.used.size() <= 0x10000 ? 2 : 4;
-    return u;
+    t.count = t.used.size();
+    t.width = codeWidth(t.count);
+    return t;
 }
 
 std::size_t textSize(const QString& s) {
@@ -122,10 +162,10 @@ void writeFieldDef(Writer& w, const FieldDef& f) {
     w.text(f.displayFormat);
 }
 
-void writeNullBitmap(Writer& w, const uint64_t* nulls, const RowList& rows) {
+template <typename Rows> void writeNullBitmap(Writer& w, const uint64_t* nulls, const Rows& rows) {
     const std::size_t bytes = (rows.n + 7) / 8;
     char* out = w.take(bytes);
-    if (!rows.rows && littleEndian) {
+    if constexpr (Rows::all && littleEndian) {
         // Bits beyond the last row are never set in a table's bitmap.
         copyBytes(out, nulls, bytes);
         return;
@@ -137,47 +177,89 @@ void writeNullBitmap(Writer& w, const uint64_t* nulls, const RowList& rows) {
     }
 }
 
-template <typename T> void writeFixed(Writer& w, const T* values, const RowList& rows) {
-    char* out = w.take(rows.n * 8);
-    if (!rows.rows && littleEndian) {
-        copyBytes(out, values, rows.n * 8);
+template <typename T, typename Rows>
+void writeValues(Writer& w, const T* values, const Rows& rows) {
+    if constexpr (Rows::all) {
+        w.array(values, rows.n);
+    } else {
+        char* out = w.take(rows.n * sizeof(T));
+        for (std::size_t i = 0; i < rows.n; ++i)
+            storeLE(out + i * sizeof(T), values[rows[i]]);
+    }
+}
+
+// The dictionary part: the count of texts and of their code units, where each text ends,
+// the code units.
+void writeDictionary(Writer& w, const StringDictionary& dict, const PacketTexts& t, bool all) {
+    w.u32(uint32_t(t.count));
+    w.u32(uint32_t(t.chars));
+    if (all) {
+        w.array(dict.offsets() + 1, t.count);
+        w.array(dict.chars(), t.chars);
         return;
     }
-    for (std::size_t i = 0; i < rows.n; ++i) {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &values[rows[i]], 8);
-        Writer::put(out + i * 8, bits, 8);
+    char* ends = w.take(t.count * 4);
+    uint32_t end = 0;
+    for (std::size_t i = 0; i < t.count; ++i) {
+        end += uint32_t(dict.at(t.used[i]).size());
+        storeLE(ends + i * 4, end);
+    }
+    for (uint32_t code : t.used) {
+        const QStringView text = dict.at(code);
+        w.array(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
     }
 }
 
-void writeTexts(Writer& w, const Table& table, int c, const RowList& rows, const UsedTexts& u) {
-    const StringDictionary& dict = table.dictionary(c);
+// The table's codes narrowed to Code.
+template <typename Code>
+void narrowCodes(char* __restrict out, const uint32_t* __restrict codes, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        for (std::size_t j = i; j < i + block; ++j)
+            storeLE(out + j * sizeof(Code), Code(codes[j]));
+    }
+    for (; i < n; ++i)
+        storeLE(out + i * sizeof(Code), Code(codes[i]));
+}
+
+template <typename Code, typename CodeAt> void writeCodes(char* out, std::size_t n, CodeAt codeAt) {
+    for (std::size_t i = 0; i < n; ++i)
+        storeLE(out + i * sizeof(Code), Code(codeAt(i)));
+}
+
+template <typename Rows>
+void writeTexts(Writer& w, const Table& table, int c, const Rows& rows, const PacketTexts& t) {
+    writeDictionary(w, table.dictionary(c), t, Rows::all);
+    w.u8(t.width);
+    char* out = w.take(rows.n * t.width);
     const uint32_t* codes = table.codes(c);
     const uint64_t* nulls = table.nullBits(c);
-    w.u32(uint32_t(u.used.size()));
-    for (uint32_t code : u.used)
-        w.text(dict.at(code));
-    w.u8(u.width);
-    char* p = w.take(rows.n * u.width);
+    // All rows keep their codes (a null row's code is a valid one too); chosen rows get their
+    // packet codes, and 0 when null.
+    if constexpr (Rows::all) {
+        if (t.width == 1)
+            narrowCodes<uint8_t>(out, codes, rows.n);
+        else if (t.width == 2)
+            narrowCodes<uint16_t>(out, codes, rows.n);
+        else
+            narrowCodes<uint32_t>(out, codes, rows.n);
+        return;
+    }
     auto codeAt = [&](std::size_t i) {
         const uint32_t r = rows[i];
-        return isNullRow(nulls, r) ? 0u : u.remap[codes[r]];
+        return isNullRow(nulls, r) ? 0u : t.remap[codes[r]];
     };
-    if (u.width == 1) {
-        for (std::size_t i = 0; i < rows.n; ++i)
-            p[i] = char(codeAt(i));
-    } else if (u.width == 2) {
-        for (std::size_t i = 0; i < rows.n; ++i)
-            Writer::put(p + 2 * i, codeAt(i), 2);
-    } else {
-        for (std::size_t i = 0; i < rows.n; ++i)
-            Writer::put(p + 4 * i, codeAt(i), 4);
-    }
+    if (t.width == 1)
+        writeCodes<uint8_t>(out, rows.n, codeAt);
+    else if (t.width == 2)
+        writeCodes<uint16_t>(out, rows.n, codeAt);
+    else
+        writeCodes<uint32_t>(out, rows.n, codeAt);
 }
 
-QByteArray encode(const Table& table, const RowList& rows) {
+template <typename Rows> QByteArray encode(const Table& table, const Rows& rows) {
     // First the size, so that the packet is allocated once.
-    std::vector<UsedTexts> texts(std::size_t(table.columnCount()));
+    std::vector<PacketTexts> texts(std::size_t(table.columnCount()));
     std::size_t size = 16;
     for (const FieldDef& f : table.fields())
         size += textSize(f.name) + textSize(f.displayLabel) + 10 + textSize(f.displayFormat);
@@ -195,9 +277,9 @@ QByteArray encode(const Table& table, const RowList& rows) {
             break;
         case FieldType::String:
         case FieldType::Memo: {
-            UsedTexts& u = texts[std::size_t(c)];
-            u = usedTexts(table, c, rows);
-            size += 4 + u.used.size() * 4 + u.chars * 2 + 1 + rows.n * u.width;
+            PacketTexts& t = texts[std::size_t(c)];
+            t = packetTexts(table, c, rows);
+            size += 8 + t.count * 4 + t.chars * 2 + 1 + rows.n * t.width;
             break;
         }
         }
@@ -217,18 +299,15 @@ QByteArray encode(const Table& table, const RowList& rows) {
         case FieldType::Integer:
         case FieldType::Date:
         case FieldType::DateTime:
-            writeFixed(w, table.integers(c), rows);
+            writeValues(w, table.integers(c), rows);
             break;
         case FieldType::Float:
-            writeFixed(w, table.floats(c), rows);
+            writeValues(w, table.floats(c), rows);
             break;
-        case FieldType::Boolean: {
-            char* out = w.take(rows.n);
-            const uint8_t* v = table.booleans(c);
-            for (std::size_t i = 0; i < rows.n; ++i)
-                out[i] = char(v[rows[i]] ? 1 : 0);
+        case FieldType::Boolean:
+            // A table's booleans are 0 or 1.
+            writeValues(w, table.booleans(c), rows);
             break;
-        }
         case FieldType::String:
         case FieldType::Memo:
             writeTexts(w, table, c, rows, texts[std::size_t(c)]);
@@ -247,14 +326,63 @@ QByteArray encodePacket(const Table& table, const std::vector<uint32_t>& rows) {
                             .arg(r)
                             .arg(table.rowCount()));
     }
-    return encode(table, RowList{&rows, rows.size()});
+    return encode(table, ChosenRows{rows, rows.size()});
 }
 
 QByteArray encodePacket(const Table& table) {
-    return encode(table, RowList{nullptr, std::size_t(table.rowCount())});
+    return encode(table, AllRows{std::size_t(table.rowCount())});
 }
 
 // ---- reading ------------------------------------------------------------------------------
+
+namespace {
+
+// The little-endian T at p.
+template <typename T> T loadLE(const uint8_t* p) {
+    T v;
+    if constexpr (littleEndian) {
+        std::memcpy(&v, p, sizeof(T));
+    } else {
+        uint64_t u = 0;
+        for (std::size_t i = sizeof(T); i-- > 0;)
+            u = (u << 8) | p[i];
+        v = T(u);
+    }
+    return v;
+}
+
+// n little-endian values of T from `from` into `to`; one block copy where the byte order
+// allows.
+template <typename T> void loadArray(T* to, const uint8_t* from, std::size_t n) {
+    if constexpr (littleEndian) {
+        copyBytes(to, from, n * sizeof(T));
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            to[i] = loadLE<T>(from + i * sizeof(T));
+    }
+}
+
+// Widens n codes of type Code into `to` and answers the largest.
+template <typename Code>
+uint32_t widenCodes(uint32_t* __restrict to, const uint8_t* __restrict from, std::size_t n) {
+    uint32_t largest = 0;
+    std::size_t i = 0;
+    for (; i + block <= n; i += block) {
+        for (std::size_t j = i; j < i + block; ++j) {
+            const uint32_t code = loadLE<Code>(from + j * sizeof(Code));
+            to[j] = code;
+            largest = std::max(largest, code);
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t code = loadLE<Code>(from + i * sizeof(Code));
+        to[i] = code;
+        largest = std::max(largest, code);
+    }
+    return largest;
+}
+
+} // namespace
 
 // Reads a packet into a Table. Every read first checks what remains; every count is checked
 // against the remaining bytes before anything is allocated for it.
@@ -284,29 +412,24 @@ private:
     }
     uint16_t u16(const char* what) {
         need(2, what);
-        const uint16_t v = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
         m_pos += 2;
-        return v;
+        return loadLE<uint16_t>(m_data + m_pos - 2);
     }
     uint32_t u32(const char* what) {
         need(4, what);
-        const uint32_t v = uint32_t(m_data[m_pos]) | (uint32_t(m_data[m_pos + 1]) << 8) |
-                           (uint32_t(m_data[m_pos + 2]) << 16) |
-                           (uint32_t(m_data[m_pos + 3]) << 24);
         m_pos += 4;
-        return v;
-    }
-    uint64_t u64At(std::size_t at) const {
-        uint64_t v = 0;
-        for (int i = 7; i >= 0; --i)
-            v = (v << 8) | m_data[at + std::size_t(i)];
-        return v;
+        return loadLE<uint32_t>(m_data + m_pos - 4);
     }
     // A text: u32 count of UTF-16 units, then the units.
     QStringView text(const char* what);
 
     void readFieldDef(FieldDef& f, uint32_t index);
     void readColumn(Table::Column& col, const FieldDef& f, uint32_t rows);
+    void readNullBitmap(Table::Column& col, const QString& where, uint32_t rows);
+    void valuesNeed(uint64_t bytes, const char* what, const QString& where, uint32_t rows) const;
+    void readBooleans(Table::Column& col, const QString& where, uint32_t rows);
+    void readDictionary(Table::Column& col, const QString& where);
+    void readCodes(Table::Column& col, const QString& where, uint32_t rows);
 
     const uint8_t* m_data;
     std::size_t m_size;
@@ -324,8 +447,7 @@ QStringView DataPacketReader::text(const char* what) {
                      .arg(uint64_t(n) * 2)
                      .arg(remaining()));
     m_scratch.resize(n);
-    for (uint32_t i = 0; i < n; ++i)
-        m_scratch[i] = char16_t(m_data[m_pos + 2 * i] | (m_data[m_pos + 2 * i + 1] << 8));
+    loadArray(m_scratch.data(), m_data + m_pos, n);
     m_pos += std::size_t(n) * 2;
     return QStringView(m_scratch.data(), qsizetype(n));
 }
@@ -365,9 +487,7 @@ void DataPacketReader::readFieldDef(FieldDef& f, uint32_t index) {
     f.displayFormat = text("display format").toString();
 }
 
-void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_t rows) {
-    const QString where = QStringLiteral(" of field %1").arg(f.name);
-    // Null bitmap.
+void DataPacketReader::readNullBitmap(Table::Column& col, const QString& where, uint32_t rows) {
     const std::size_t bitmapBytes = (std::size_t(rows) + 7) / 8;
     if (bitmapBytes > remaining())
         fail(m_pos, QStringLiteral("null bitmap%1 of %2 rows needs %3 bytes but %4 remain")
@@ -386,119 +506,141 @@ void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_
             col.nulls[i >> 3] |= uint64_t(m_data[m_pos + i]) << ((i & 7) * 8);
     }
     m_pos += bitmapBytes;
+}
 
-    auto valuesNeed = [&](uint64_t bytes, const char* what) {
-        if (bytes > remaining())
-            fail(m_pos, QStringLiteral("%1%2 of %3 rows needs %4 bytes but %5 remain")
-                            .arg(QLatin1String(what))
+void DataPacketReader::valuesNeed(uint64_t bytes, const char* what, const QString& where,
+                                  uint32_t rows) const {
+    if (bytes > remaining())
+        fail(m_pos, QStringLiteral("%1%2 of %3 rows needs %4 bytes but %5 remain")
+                        .arg(QLatin1String(what))
+                        .arg(where)
+                        .arg(rows)
+                        .arg(bytes)
+                        .arg(remaining()));
+}
+
+void DataPacketReader::readBooleans(Table::Column& col, const QString& where, uint32_t rows) {
+    valuesNeed(rows, "values", where, rows);
+    col.b8.resize(rows);
+    copyBytes(col.b8.data(), m_data + m_pos, rows);
+    uint8_t above1 = 0;
+    for (uint32_t r = 0; r < rows; ++r)
+        above1 |= col.b8[r] & ~1u;
+    if (above1 != 0) {
+        const uint32_t r =
+            uint32_t(std::find_if(col.b8.begin(), col.b8.end(), [](uint8_t b) { return b > 1; }) -
+                     col.b8.begin());
+        fail(m_pos + r, QStringLiteral("boolean%1 in row %2 is %3, not 0 or 1")
                             .arg(where)
-                            .arg(rows)
-                            .arg(bytes)
-                            .arg(remaining()));
-    };
+                            .arg(r + 1)
+                            .arg(col.b8[r]));
+    }
+    m_pos += rows;
+}
+
+// The count of texts and of their code units, where each text ends, the code units.
+void DataPacketReader::readDictionary(Table::Column& col, const QString& where) {
+    const std::size_t countAt = m_pos;
+    const uint32_t distinct = u32("count of distinct texts");
+    const uint32_t chars = u32("count of text code units");
+    const uint64_t bytes = uint64_t(distinct) * 4 + uint64_t(chars) * 2;
+    if (bytes > remaining())
+        fail(countAt, QStringLiteral("%1 distinct texts%2 of %3 code units need %4 bytes but %5 "
+                                     "remain")
+                          .arg(distinct)
+                          .arg(where)
+                          .arg(chars)
+                          .arg(bytes)
+                          .arg(remaining()));
+    std::vector<uint32_t> offsets(std::size_t(distinct) + 1);
+    loadArray(offsets.data() + 1, m_data + m_pos, distinct);
+    for (uint32_t i = 1; i <= distinct; ++i) {
+        if (offsets[i] < offsets[i - 1] || offsets[i] > chars)
+            fail(m_pos + std::size_t(i - 1) * 4,
+                 QStringLiteral("text %1%2 ends at code unit %3, %4")
+                     .arg(i)
+                     .arg(where)
+                     .arg(offsets[i])
+                     .arg(offsets[i] > chars ? QStringLiteral("beyond the %1 code units").arg(chars)
+                                             : QStringLiteral("before the text ahead of it")));
+    }
+    if (offsets[distinct] != chars)
+        fail(m_pos + std::size_t(distinct) * 4 - (distinct > 0 ? 4 : 0),
+             QStringLiteral("the texts%1 end at code unit %2, not at the %3 code units")
+                 .arg(where)
+                 .arg(offsets[distinct])
+                 .arg(chars));
+    m_pos += std::size_t(distinct) * 4;
+    std::vector<char16_t> arena(chars);
+    loadArray(arena.data(), m_data + m_pos, chars);
+    m_pos += std::size_t(chars) * 2;
+    col.dict.assign(std::move(arena), std::move(offsets));
+}
+
+void DataPacketReader::readCodes(Table::Column& col, const QString& where, uint32_t rows) {
+    const uint32_t distinct = col.dict.size();
+    const std::size_t widthAt = m_pos;
+    const uint8_t width = u8("code width");
+    if (width != 1 && width != 2 && width != 4)
+        fail(widthAt, QStringLiteral("code width%1 is %2, not 1, 2 or 4").arg(where).arg(width));
+    valuesNeed(uint64_t(rows) * width, "text codes", where, rows);
+    col.codes.resize(rows);
+    uint32_t* codes = col.codes.data();
+    const uint8_t* from = m_data + m_pos;
+    const uint32_t largest = width == 1   ? widenCodes<uint8_t>(codes, from, rows)
+                             : width == 2 ? widenCodes<uint16_t>(codes, from, rows)
+                                          : widenCodes<uint32_t>(codes, from, rows);
+    // Every code of a row that is not null must name a text; null rows read as code 0 when
+    // theirs does not.
+    if (rows > 0 && largest >= distinct) {
+        const uint64_t* nulls = col.nulls.data();
+        for (uint32_t r = 0; r < rows; ++r) {
+            if (codes[r] < distinct)
+                continue;
+            if (!((nulls[r >> 6] >> (r & 63)) & 1u))
+                fail(m_pos + std::size_t(r) * width,
+                     QStringLiteral("text code %1%2 in row %3 is not below the %4 distinct texts")
+                         .arg(codes[r])
+                         .arg(where)
+                         .arg(r + 1)
+                         .arg(distinct));
+            codes[r] = 0;
+        }
+    }
+    m_pos += std::size_t(rows) * width;
+}
+
+void DataPacketReader::readColumn(Table::Column& col, const FieldDef& f, uint32_t rows) {
+    const QString where = QStringLiteral(" of field %1").arg(f.name);
+    readNullBitmap(col, where, rows);
     switch (f.type) {
     case FieldType::Integer:
     case FieldType::Date:
     case FieldType::DateTime:
-        valuesNeed(uint64_t(rows) * 8, "values");
+        valuesNeed(uint64_t(rows) * 8, "values", where, rows);
         col.i64.resize(rows);
-        if constexpr (littleEndian) {
-            copyBytes(col.i64.data(), m_data + m_pos, std::size_t(rows) * 8);
-        } else {
-            for (uint32_t r = 0; r < rows; ++r)
-                col.i64[r] = int64_t(u64At(m_pos + std::size_t(r) * 8));
-        }
+        loadArray(col.i64.data(), m_data + m_pos, rows);
         m_pos += std::size_t(rows) * 8;
         break;
     case FieldType::Float:
-        valuesNeed(uint64_t(rows) * 8, "values");
+        valuesNeed(uint64_t(rows) * 8, "values", where, rows);
         col.f64.resize(rows);
         if constexpr (littleEndian) {
             copyBytes(col.f64.data(), m_data + m_pos, std::size_t(rows) * 8);
         } else {
-            for (uint32_t r = 0; r < rows; ++r) {
-                const uint64_t bits = u64At(m_pos + std::size_t(r) * 8);
-                std::memcpy(&col.f64[r], &bits, 8);
-            }
+            for (uint32_t r = 0; r < rows; ++r)
+                col.f64[r] = std::bit_cast<double>(loadLE<uint64_t>(m_data + m_pos + r * 8));
         }
         m_pos += std::size_t(rows) * 8;
         break;
     case FieldType::Boolean:
-        valuesNeed(rows, "values");
-        col.b8.resize(rows);
-        for (uint32_t r = 0; r < rows; ++r) {
-            const uint8_t b = m_data[m_pos + r];
-            if (b > 1)
-                fail(m_pos + r, QStringLiteral("boolean%1 in row %2 is %3, not 0 or 1")
-                                    .arg(where)
-                                    .arg(r + 1)
-                                    .arg(b));
-            col.b8[r] = b;
-        }
-        m_pos += rows;
+        readBooleans(col, where, rows);
         break;
     case FieldType::String:
-    case FieldType::Memo: {
-        const std::size_t countAt = m_pos;
-        const uint32_t distinct = u32("count of distinct texts");
-        // Every text takes at least its 4-byte length.
-        if (uint64_t(distinct) * 4 > remaining())
-            fail(countAt, QStringLiteral("%1 distinct texts%2 need at least %3 bytes but %4 remain")
-                              .arg(distinct)
-                              .arg(where)
-                              .arg(uint64_t(distinct) * 4)
-                              .arg(remaining()));
-        for (uint32_t i = 0; i < distinct; ++i)
-            col.dict.appendDistinct(text("text"));
-        const std::size_t widthAt = m_pos;
-        const uint8_t width = u8("code width");
-        if (width != 1 && width != 2 && width != 4)
-            fail(widthAt,
-                 QStringLiteral("code width%1 is %2, not 1, 2 or 4").arg(where).arg(width));
-        valuesNeed(uint64_t(rows) * width, "text codes");
-        col.codes.resize(rows);
-        const uint8_t* src = m_data + m_pos;
-        uint32_t* dst = col.codes.data();
-        if (width == 1) {
-            for (uint32_t r = 0; r < rows; ++r)
-                dst[r] = src[r];
-        } else if (width == 2) {
-            for (uint32_t r = 0; r < rows; ++r)
-                dst[r] = uint32_t(src[2 * r]) | (uint32_t(src[2 * r + 1]) << 8);
-        } else if (littleEndian) {
-            copyBytes(dst, src, std::size_t(rows) * 4);
-        } else {
-            for (uint32_t r = 0; r < rows; ++r)
-                dst[r] = uint32_t(src[4 * r]) | (uint32_t(src[4 * r + 1]) << 8) |
-                         (uint32_t(src[4 * r + 2]) << 16) | (uint32_t(src[4 * r + 3]) << 24);
-        }
-        // Null rows read as code 0; every other code must name a text. Most columns have no
-        // nulls and every code in range, which one branch-free pass establishes.
-        const uint64_t* nulls = col.nulls.data();
-        uint64_t anyNull = 0;
-        for (std::size_t w = 0; w < col.nulls.size(); ++w)
-            anyNull |= nulls[w];
-        uint32_t maxCode = 0;
-        for (uint32_t r = 0; r < rows; ++r)
-            maxCode = std::max(maxCode, dst[r]);
-        if (anyNull != 0 || (rows > 0 && maxCode >= distinct)) {
-            for (uint32_t r = 0; r < rows; ++r) {
-                if ((nulls[r >> 6] >> (r & 63)) & 1u) {
-                    dst[r] = 0;
-                } else if (dst[r] >= distinct) {
-                    fail(m_pos + std::size_t(r) * width,
-                         QStringLiteral(
-                             "text code %1%2 in row %3 is not below the %4 distinct texts")
-                             .arg(dst[r])
-                             .arg(where)
-                             .arg(r + 1)
-                             .arg(distinct));
-                }
-            }
-        }
-        m_pos += std::size_t(rows) * width;
+    case FieldType::Memo:
+        readDictionary(col, where);
+        readCodes(col, where, rows);
         break;
-    }
     }
 }
 

@@ -4,10 +4,12 @@
 // QByteArray and is loaded whole into a MemTable.
 //
 // Byte layout (all integers little-endian; "text" is a u32 count of UTF-16 code units
-// followed by that many UTF-16LE units):
+// followed by that many UTF-16LE units). A column's values lie in one block each, as the
+// table keeps them, so that writing and reading a packet of a whole table is mostly block
+// copies:
 //
 //   offset 0   4 bytes  magic "KDPK"
-//          4   u16      format version, 1
+//          4   u16      format version, 2
 //          6   u16      flags, 0 (readers refuse other values)
 //          8   u32      field count F (at most 4096)
 //         12   u32      row count R (at most 2^31 - 1)
@@ -29,11 +31,17 @@
 //              (the value bytes of null rows are present; readers ignore them)
 //              string, memo:
 //                       u32      D, the number of distinct texts
-//                       D x text the distinct texts (writers write each text once;
-//                                readers do not rely on it)
+//                       u32      C, the number of UTF-16 code units of all D texts
+//                       D x u32  where each text ends: text i is units [end(i-1), end(i))
+//                                of the block below, end(-1) = 0; the ends never decrease
+//                                and the last is C
+//                       C x u16  the texts back to back, UTF-16LE
 //                       u8       code width W: 1, 2 or 4 bytes
-//                       R x W    per row the code of its text, below D; writers write 0
-//                                in null rows and readers ignore the code there
+//                       R x W    per row the code of its text, below D; readers ignore the
+//                                code of a null row
+//              A packet of all rows carries the table's dictionary as it is (a text no row
+//              uses any more included) and the table's codes; a packet of chosen rows only
+//              the texts those rows use, each once. Readers rely on neither.
 //   nothing follows the last column.
 //
 // Decoding trusts nothing: every count is checked against the bytes that remain before

@@ -187,6 +187,15 @@ void StringDictionary::clear() {
     m_lastIsUtf8 = false;
 }
 
+void StringDictionary::assign(std::vector<char16_t> chars, std::vector<uint32_t> offsets) {
+    Q_ASSERT(!offsets.empty() && offsets.front() == 0 && offsets.back() == chars.size());
+    if (offsets.size() - 1 > maxValues)
+        throw Error(QStringLiteral("text column too large: too many distinct values"));
+    clear();
+    m_chars = std::move(chars);
+    m_offsets = std::move(offsets);
+}
+
 void StringDictionary::squeeze() {
     m_slots = {};
     m_utf8Slots = {};

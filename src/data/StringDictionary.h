@@ -29,6 +29,15 @@ public:
                            qsizetype(m_offsets[code + 1] - m_offsets[code]));
     }
     uint64_t totalChars() const { return m_chars.size(); }
+    // The arena, for copying it as a block (the data packet): the texts back to back in
+    // chars(), value i spanning [offsets()[i], offsets()[i + 1]); size() + 1 offsets, the
+    // first 0.
+    const char16_t* chars() const { return m_chars.data(); }
+    const uint32_t* offsets() const { return m_offsets.data(); }
+    // Replaces every value by those of an arena laid out as chars() and offsets() describe
+    // (`offsets` starts at 0, never decreases and ends at chars.size(); the values need not be
+    // distinct). Throws kestrane::Error for more values than intern() allows.
+    void assign(std::vector<char16_t> chars, std::vector<uint32_t> offsets);
 
     void clear();
     // Drops the lookup table (rebuilt on the next intern); for finished, read-only columns.

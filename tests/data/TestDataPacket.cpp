@@ -30,8 +30,20 @@ struct Bytes {
             u16(c.unicode());
         return *this;
     }
+    // A dictionary: the count of texts and of their code units, where each ends, the units.
+    Bytes& texts(const QStringList& list) {
+        u32(uint32_t(list.size())).u32(uint32_t(list.join(QString()).size()));
+        uint32_t end = 0;
+        for (const QString& s : list)
+            u32(end += uint32_t(s.size()));
+        for (const QString& s : list) {
+            for (QChar c : s)
+                u16(c.unicode());
+        }
+        return *this;
+    }
     Bytes& header(uint32_t fields, uint32_t rows) {
-        return raw("KDPK", 4).u16(1).u16(0).u32(fields).u32(rows);
+        return raw("KDPK", 4).u16(2).u16(0).u32(fields).u32(rows);
     }
     Bytes& field(const QString& name, FieldType type, uint8_t flags = 1) {
         return text(name).text(QString()).u8(uint8_t(type)).u8(flags).u32(0).u32(0).text(QString());
@@ -70,8 +82,18 @@ private Q_SLOTS:
                      QDateTime(QDate(1970, 1, 1), QTime(0, 0)), QString(3000, u'长')});
         t.appendRow({"it's \"quoted\"", 0, std::numeric_limits<double>::infinity(), null,
                      QDate(9999, 12, 31), null, "𠀀 surrogate pair"});
+        // Null cells that held a value before.
+        const qsizetype last = t.appendRow({"旧文本", 5, 1.5, true, QDate(2000, 1, 1)});
+        for (int c = 0; c < 5; ++c)
+            t.setNull(last, c);
         const Table back = decodePacket(encodePacket(t));
         compareTables(t, back);
+        const Table chosen = decodePacket(encodePacket(t, {4, 0}));
+        QCOMPARE(chosen.rowCount(), 2);
+        for (int c = 0; c < t.columnCount(); ++c) {
+            QCOMPARE(chosen.value(0, c), t.value(4, c));
+            QCOMPARE(chosen.value(1, c), t.value(0, c));
+        }
         // The empty text stays an empty text, not a null.
         QVERIFY(!back.isNull(2, 0));
         QCOMPARE(back.fields()[6].calculated, true);
@@ -120,15 +142,18 @@ private Q_SLOTS:
         Bytes p;
         p.header(2, 3);
         p.field("f_zymc", FieldType::String).field("f_n", FieldType::Integer);
-        p.u8(0b010);                        // row 1 of f_zymc is null
-        p.u32(2).text("张三").text("李四"); // dictionary
-        p.u8(1).u8(1).u8(0).u8(0);          // codes, width 1
-        p.u8(0);                            // no nulls in f_n
+        p.u8(0b010);                                 // row 1 of f_zymc is null
+        p.u32(2).u32(5).u32(2).u32(5);               // 2 texts of 5 units, ending at 2 and 5
+        p.u16(u'张').u16(u'三').raw("a\0b\0c\0", 6); // "张三", "abc"
+        p.u8(1).u8(1).u8(9).u8(0);                   // codes, width 1; a null row's is ignored
+        p.u8(0);                                     // no nulls in f_n
         p.u64(5).u64(uint64_t(-6)).u64(7);
         const Table t = decodePacket(QByteArrayView(p.b));
         QCOMPARE(t.rowCount(), 3);
-        QCOMPARE(t.text(0, 0), u"李四");
+        QCOMPARE(t.text(0, 0), u"abc");
         QVERIFY(t.isNull(1, 0));
+        // Whoever walks the codes (filter, sort) still finds a text behind every one.
+        QVERIFY(t.codes(0)[1] < t.dictionary(0).size());
         QCOMPARE(t.text(2, 0), u"张三");
         QCOMPARE(t.integer(1, 1), -6);
     }
@@ -144,12 +169,15 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << "byte 0: 0 bytes are too short";
         QTest::newRow("wrong magic") << QByteArray("XXXX\1\0\0\0") << "byte 0: not a data packet";
         QTest::newRow("future version")
-            << one([](Bytes& p) { p.raw("KDPK", 4).u16(2).u16(0).u32(0).u32(0); })
-            << "byte 4: format version 2 is not supported";
+            << one([](Bytes& p) { p.raw("KDPK", 4).u16(3).u16(0).u32(0).u32(0); })
+            << "byte 4: format version 3 is not supported";
+        QTest::newRow("former version")
+            << one([](Bytes& p) { p.raw("KDPK", 4).u16(1).u16(0).u32(0).u32(0); })
+            << "byte 4: format version 1 is not supported (expected 2)";
         QTest::newRow("unknown flags")
-            << one([](Bytes& p) { p.raw("KDPK", 4).u16(1).u16(8).u32(0).u32(0); })
+            << one([](Bytes& p) { p.raw("KDPK", 4).u16(2).u16(8).u32(0).u32(0); })
             << "byte 6: unknown packet flags";
-        QTest::newRow("header cut") << one([](Bytes& p) { p.raw("KDPK", 4).u16(1).u16(0).u16(1); })
+        QTest::newRow("header cut") << one([](Bytes& p) { p.raw("KDPK", 4).u16(2).u16(0).u16(1); })
                                     << "byte 8: field count needs 4 bytes but 2 remain";
         QTest::newRow("too many fields")
             << one([](Bytes& p) { p.header(5000, 0); }) << "byte 8: 5000 fields";
@@ -187,15 +215,38 @@ private Q_SLOTS:
         QTest::newRow("boolean not 0 or 1") << one([](Bytes& p) {
             p.header(1, 2).field("f", FieldType::Boolean).u8(0).u8(1).u8(7);
         }) << "byte 42: boolean of field f in row 2 is 7";
-        QTest::newRow("dictionary larger than the packet") << one([](Bytes& p) {
-            p.header(1, 1).field("f", FieldType::String).u8(0).u32(1000000).u32(0).u8(1).u8(0);
-        }) << "byte 41: 1000000 distinct texts of field f need at least 4000000 bytes";
-        QTest::newRow("bad code width") << one([](Bytes& p) {
-            p.header(1, 1).field("f", FieldType::String).u8(0).u32(1).text("a").u8(3).u8(0);
-        }) << "byte 51: code width of field f is 3";
-        QTest::newRow("code beyond the dictionary") << one([](Bytes& p) {
-            p.header(1, 2).field("f", FieldType::String).u8(0).u32(1).text("a").u8(1).u8(0).u8(1);
-        }) << "byte 53: text code 1 of field f in row 2 is not below the 1 distinct texts";
+        // A text column starts at byte 40: its bitmap, then the counts of texts (41) and of
+        // code units (45), the ends of the texts (49, ...), the units, the code width, the codes.
+        auto textColumn = [](uint32_t rows, auto dictionary) {
+            Bytes p;
+            p.header(1, rows).field("f", FieldType::String).u8(0);
+            dictionary(p);
+            return p;
+        };
+        QTest::newRow("dictionary larger than the packet")
+            << textColumn(1, [](Bytes& p) { p.u32(1000000).u32(0).u8(1).u8(0); }).b
+            << "byte 41: 1000000 distinct texts of field f of 0 code units need 4000000 bytes";
+        QTest::newRow("code units beyond the packet")
+            << textColumn(1, [](Bytes& p) { p.u32(1).u32(1000).u32(1000).u16('a').u8(1).u8(0); }).b
+            << "byte 41: 1 distinct texts of field f of 1000 code units need 2004 bytes but 8";
+        QTest::newRow("text ends before the text ahead of it")
+            << textColumn(1, [](Bytes& p) { p.u32(2).u32(2).u32(2).u32(1).u16('a').u16('b'); }).b
+            << "byte 53: text 2 of field f ends at code unit 1, before the text ahead of it";
+        QTest::newRow("text ends beyond the code units")
+            << textColumn(1, [](Bytes& p) { p.u32(1).u32(1).u32(5).u16('a').u8(1).u8(0); }).b
+            << "byte 49: text 1 of field f ends at code unit 5, beyond the 1 code units";
+        QTest::newRow("texts end short of the code units")
+            << textColumn(1, [](Bytes& p) { p.u32(1).u32(2).u32(1).u16('a').u16('b'); }).b
+            << "byte 49: the texts of field f end at code unit 1, not at the 2 code units";
+        QTest::newRow("bad code width")
+            << textColumn(1, [](Bytes& p) { p.texts({"a"}).u8(3).u8(0); }).b
+            << "byte 55: code width of field f is 3";
+        QTest::newRow("codes cut")
+            << textColumn(3, [](Bytes& p) { p.texts({"a"}).u8(2).u16(0).u16(0); }).b
+            << "byte 56: text codes of field f of 3 rows needs 6 bytes but 4 remain";
+        QTest::newRow("code beyond the dictionary")
+            << textColumn(2, [](Bytes& p) { p.texts({"a"}).u8(1).u8(0).u8(1); }).b
+            << "byte 57: text code 1 of field f in row 2 is not below the 1 distinct texts";
         QTest::newRow("trailing bytes") << one([](Bytes& p) {
             p.header(1, 1).field("f", FieldType::Boolean).u8(0).u8(1).u8(0xEE);
         }) << "byte 42: 1 bytes follow the last column";
