@@ -378,39 +378,11 @@ quint16 TqelExcelWriter::fontIndex(const TqelXLSFont& font) {
     return index;
 }
 
-const quint32* TqelExcelWriter::LookIndex::find(const TqelXLSStyle* look) {
-    if (look == m_lastLook)
-        return &m_last;
-    const quint32* found = nullptr;
-    if (m_indices.empty()) {
-        for (const auto& [kept, index] : m_few)
-            if (kept == look)
-                found = &index;
-    } else if (auto it = m_indices.find(look); it != m_indices.end()) {
-        found = &it->second;
-    }
-    if (found) {
-        m_lastLook = look;
-        m_last = *found;
-    }
-    return found;
-}
-
-void TqelExcelWriter::LookIndex::add(const TqelXLSStyle* look, quint32 index) {
-    if (m_indices.empty() && m_few.size() < kFew) {
-        m_few.emplace_back(look, index);
-    } else {
-        if (m_indices.empty())
-            m_indices.insert(m_few.begin(), m_few.end());
-        m_indices.emplace(look, index);
-    }
-    m_lastLook = look;
-    m_last = index;
-}
-
 // One pass over all ranges, sheet by sheet and range by range: the merged areas, the distinct
 // pairs of look and merged flag in the order they first occur, and the shared strings.
 void TqelExcelWriter::prepareRanges(const TqelXLSWorkbook& workbook) {
+    for (std::vector<quint32>& uses : m_lookUseIndex)
+        uses.assign(workbook.Styles().size(), NoUse);
     for (int s = 0; s < workbook.SheetCount(); ++s) {
         const TqelXLSWorksheet& sheet = workbook.Sheet(s);
         std::vector<quint32>& strings = m_sst[static_cast<size_t>(s)];
@@ -421,9 +393,9 @@ void TqelExcelWriter::prepareRanges(const TqelXLSWorkbook& workbook) {
             const bool isMerged = range.IsMerged();
             if (isMerged)
                 merged.push_back(r);
-            LookIndex& uses = m_lookUseIndex[isMerged ? 1 : 0];
-            if (!uses.find(&range.Style())) {
-                uses.add(&range.Style(), static_cast<quint32>(m_lookUses.size()));
+            quint32& use = m_lookUseIndex[isMerged ? 1 : 0][range.StyleIndex()];
+            if (use == NoUse) {
+                use = static_cast<quint32>(m_lookUses.size());
                 m_lookUses.push_back({&range.Style(), isMerged, s, &range, 0, 0});
             }
             strings[r++] = stringIndex(sheet, s, range);
@@ -442,7 +414,9 @@ quint32 TqelExcelWriter::stringIndex(const TqelXLSWorksheet& sheet, int sheetNo,
                 .arg(sheetLabel(sheet, sheetNo), cellName(range.Rect().left, range.Rect().top)));
     if (kind == TqelXLSRange::Kind::Number && std::isfinite(range.NumberValue()))
         return NoString;
-    const qsizetype length = range.HoldsText() ? range.Text().size() : range.ValueText().size();
+    TqelXLSRange::ShortText scratch;
+    const qsizetype length =
+        range.HoldsText() ? range.Text(scratch).size() : range.ValueText().size();
     if (length == 0)
         return NoString;
     if (length > MaxTextLength)
@@ -544,8 +518,7 @@ void TqelExcelWriter::prepareXfs() {
 }
 
 quint16 TqelExcelWriter::xfOf(const TqelXLSRange& range) {
-    LookIndex& uses = m_lookUseIndex[range.IsMerged() ? 1 : 0];
-    return m_lookUses[*uses.find(&range.Style())].xf;
+    return m_lookUses[m_lookUseIndex[range.IsMerged() ? 1 : 0][range.StyleIndex()]].xf;
 }
 
 void TqelExcelWriter::preparePictures(const TqelXLSWorkbook& workbook) {
@@ -867,13 +840,14 @@ void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
     used = 8;
     quint32 index = 0;
     QString converted;
+    TqelXLSRange::ShortText scratch;
     for (int s = 0; s < workbook.SheetCount(); ++s) {
         const std::vector<quint32>& strings = m_sst[static_cast<size_t>(s)];
         size_t r = 0;
         for (const TqelXLSRange& range : workbook.Sheet(s).Ranges()) {
             if (strings[r++] == NoString)
                 continue;
-            QStringView text = range.Text();
+            QStringView text = range.Text(scratch);
             if (!range.HoldsText()) {
                 converted = range.ValueText();
                 text = converted;
@@ -1209,7 +1183,7 @@ namespace {
 // The ranges in order of their top row, creation order among ranges of one row (a counting
 // sort); empty when the creation order is that order already, as it is when a producer fills
 // the sheet row by row.
-std::vector<quint32> rangesByTop(const XlsChunkedList<TqelXLSRange>& ranges,
+std::vector<quint32> rangesByTop(const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges,
                                  const TqelXLSBounds& b) {
     const size_t n = ranges.size();
     bool inOrder = true;
@@ -1235,7 +1209,7 @@ void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo)
     if (b.minRow < 0)
         return;
     const std::vector<quint32>& strings = m_sst[static_cast<size_t>(sheetNo)];
-    const XlsChunkedList<TqelXLSRange>& ranges = sheet.Ranges();
+    const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges = sheet.Ranges();
     const size_t n = ranges.size();
     m_clipped.assign(n, 0);
     const std::vector<quint32> byTop = rangesByTop(ranges, b);
@@ -1342,7 +1316,8 @@ void TqelExcelWriter::writeValueCell(std::vector<char>& cells, const TqelXLSRang
         return;
     }
     double number;
-    if (range.HoldsText() ? looksLikeNumber(range.Text(), number)
+    TqelXLSRange::ShortText scratch;
+    if (range.HoldsText() ? looksLikeNumber(range.Text(scratch), number)
                           : looksLikeNumber(range.ValueText(), number))
         writeNumber(cells, row, column, xf, number);
     else
@@ -1503,19 +1478,19 @@ void TqelExcelWriter::writeSelection() {
 // give up cells to an overlapping one is not merged, so merged areas never overlap.
 void TqelExcelWriter::writeMergedCells(const TqelXLSWorksheet& sheet, int sheetNo) {
     const auto& ranges = sheet.Ranges();
-    std::vector<const TqelXLSRect*> merged;
+    std::vector<TqelXLSRect> merged;
     for (quint32 r : m_merged[static_cast<size_t>(sheetNo)])
         if (r >= m_clipped.size() || !m_clipped[r])
-            merged.push_back(&ranges[r].Rect());
+            merged.push_back(ranges[r].Rect());
     for (size_t at = 0; at < merged.size(); at += MaxMergedPerRecord) {
         const size_t count = std::min<size_t>(MaxMergedPerRecord, merged.size() - at);
         QByteArray d;
         put16(d, static_cast<quint16>(count));
         for (size_t k = at; k < at + count; ++k) {
-            put16(d, static_cast<quint16>(merged[k]->top));
-            put16(d, static_cast<quint16>(merged[k]->bottom));
-            put16(d, static_cast<quint16>(merged[k]->left));
-            put16(d, static_cast<quint16>(merged[k]->right));
+            put16(d, static_cast<quint16>(merged[k].top));
+            put16(d, static_cast<quint16>(merged[k].bottom));
+            put16(d, static_cast<quint16>(merged[k].left));
+            put16(d, static_cast<quint16>(merged[k].right));
         }
         record(kMergedCells, d);
     }

@@ -1,23 +1,30 @@
 #include "export/xls/TqelXLSWorkbook.h"
 
+#include "common/Error.h"
+
 namespace kestrane::xls {
 
-TqelXLSWorkbook::TqelXLSWorkbook() : m_defaultStyle(&keepStyle(TqelXLSStyle())) {}
+TqelXLSWorkbook::TqelXLSWorkbook() {
+    keepStyle(TqelXLSStyle());
+}
 
-const TqelXLSStyle& TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
-    for (const TqelXLSStyle* recent : m_recentStyles)
-        if (recent && (recent == &style || *recent == style))
-            return *recent;
-    const TqelXLSStyle* kept;
+quint16 TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
+    for (quint16 recent : m_recentStyles)
+        if (recent < m_styles.size() && (&m_styles[recent] == &style || m_styles[recent] == style))
+            return recent;
+    quint16 kept;
     if (auto it = m_styleLookup.find(style); it != m_styleLookup.end()) {
         kept = it->second;
     } else {
-        kept = &m_styles.emplace_back(style);
+        if (m_styles.size() >= MaxStyles)
+            throw Error(QStringLiteral("工作簿的单元格格式超过 %1 种").arg(MaxStyles));
+        kept = static_cast<quint16>(m_styles.size());
+        m_styles.push_back(style);
         m_styleLookup.emplace(style, kept);
     }
     m_recentStyles[m_recentNext] = kept;
     m_recentNext = (m_recentNext + 1) % m_recentStyles.size();
-    return *kept;
+    return kept;
 }
 
 void TqelXLSWorkbook::SetTitle(const QString& title) {
