@@ -280,7 +280,7 @@ void TqelExcelWriter::prepare(const TqelXLSWorkbook& workbook) {
     m_fontLookup.clear();
     m_xfs.clear();
     m_xfLookup.clear();
-    m_sst.assign(static_cast<size_t>(workbook.SheetCount()), {});
+    m_firstString.clear();
     m_lookUses.clear();
     m_lookUseIndex = {};
     m_stringCount = 0;
@@ -385,8 +385,7 @@ void TqelExcelWriter::prepareRanges(const TqelXLSWorkbook& workbook) {
         uses.assign(workbook.Styles().size(), NoUse);
     for (int s = 0; s < workbook.SheetCount(); ++s) {
         const TqelXLSWorksheet& sheet = workbook.Sheet(s);
-        std::vector<quint32>& strings = m_sst[static_cast<size_t>(s)];
-        strings.resize(sheet.Ranges().size());
+        m_firstString.push_back(m_stringCount);
         std::vector<quint32>& merged = m_merged.emplace_back();
         quint32 r = 0;
         for (const TqelXLSRange& range : sheet.Ranges()) {
@@ -398,27 +397,37 @@ void TqelExcelWriter::prepareRanges(const TqelXLSWorkbook& workbook) {
                 use = static_cast<quint32>(m_lookUses.size());
                 m_lookUses.push_back({&range.Style(), isMerged, s, &range, 0, 0});
             }
-            strings[r++] = stringIndex(sheet, s, range);
+            checkValue(sheet, s, range);
+            m_stringCount += takesString(range) ? 1 : 0;
+            ++r;
         }
     }
 }
 
-// Text cells (and numbers without a finite value, kept as their text) get the next shared
+// Text cells (and numbers without a finite value, kept as their text) take the next shared
 // string, sheet by sheet and range by range.
-quint32 TqelExcelWriter::stringIndex(const TqelXLSWorksheet& sheet, int sheetNo,
-                                     const TqelXLSRange& range) {
+bool TqelExcelWriter::takesString(const TqelXLSRange& range) {
+    const TqelXLSRange::Kind kind = range.CellKind();
+    if (kind == TqelXLSRange::Kind::Formula ||
+        (kind == TqelXLSRange::Kind::Number && std::isfinite(range.NumberValue())))
+        return false;
+    TqelXLSRange::ShortText scratch;
+    return range.HoldsText() ? !range.Text(scratch).isEmpty() : !range.ValueText().isEmpty();
+}
+
+// Formulas and texts longer than a cell holds are refused.
+void TqelExcelWriter::checkValue(const TqelXLSWorksheet& sheet, int sheetNo,
+                                 const TqelXLSRange& range) {
     const TqelXLSRange::Kind kind = range.CellKind();
     if (kind == TqelXLSRange::Kind::Formula)
         throw Error(
             QStringLiteral("%1: 单元格 %2 含有公式, 公式单元格不能保存")
                 .arg(sheetLabel(sheet, sheetNo), cellName(range.Rect().left, range.Rect().top)));
-    if (kind == TqelXLSRange::Kind::Number && std::isfinite(range.NumberValue()))
-        return NoString;
+    if (kind == TqelXLSRange::Kind::Number)
+        return;
     TqelXLSRange::ShortText scratch;
     const qsizetype length =
         range.HoldsText() ? range.Text(scratch).size() : range.ValueText().size();
-    if (length == 0)
-        return NoString;
     if (length > MaxTextLength)
         throw Error(
             QStringLiteral("%1: 单元格 %2 的文本有 %3 个字符, 超过 Excel 的 "
@@ -426,7 +435,6 @@ quint32 TqelExcelWriter::stringIndex(const TqelXLSWorksheet& sheet, int sheetNo,
                 .arg(sheetLabel(sheet, sheetNo), cellName(range.Rect().left, range.Rect().top))
                 .arg(length)
                 .arg(MaxTextLength));
-    return m_stringCount++;
 }
 
 // The font list: each range's font is searched and appended when missing, in range order.
@@ -842,10 +850,8 @@ void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
     QString converted;
     TqelXLSRange::ShortText scratch;
     for (int s = 0; s < workbook.SheetCount(); ++s) {
-        const std::vector<quint32>& strings = m_sst[static_cast<size_t>(s)];
-        size_t r = 0;
         for (const TqelXLSRange& range : workbook.Sheet(s).Ranges()) {
-            if (strings[r++] == NoString)
+            if (!takesString(range))
                 continue;
             QStringView text = range.Text(scratch);
             if (!range.HoldsText()) {
@@ -908,7 +914,6 @@ void TqelExcelWriter::writeEof() {
 void TqelExcelWriter::writeSheet(const TqelXLSWorksheet& sheet, int sheetNo) {
     const quint64 bofPos = m_stream->pos();
     m_sheetBofPos.push_back(bofPos);
-    m_clipped.clear();
     char pos[4];
     le32(pos, static_cast<quint32>(bofPos));
     m_stream->patch(m_boundSheetPos[static_cast<size_t>(sheetNo)], pos, 4);
@@ -1204,14 +1209,39 @@ std::vector<quint32> rangesByTop(const XlsChunkedList<TqelXLSRange, TqelXLSWorks
 }
 } // namespace
 
+namespace {
+// Whether every range comes after the one made before it in reading order: by top row, then
+// by left column.
+bool inReadingOrder(const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges) {
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        const TqelXLSRect a = ranges[i - 1].Rect(), b = ranges[i].Rect();
+        if (a.top > b.top || (a.top == b.top && a.left > b.left))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo) {
+    m_clipped.clear();
     const TqelXLSBounds& b = sheet.Bounds();
     if (b.minRow < 0)
         return;
-    const std::vector<quint32>& strings = m_sst[static_cast<size_t>(sheetNo)];
     const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges = sheet.Ranges();
     const size_t n = ranges.size();
-    m_clipped.assign(n, 0);
+    // Value cells go out in reading order; when that is the creation order, their shared
+    // strings are simply the next ones.
+    const bool readingOrder = inReadingOrder(ranges);
+    quint32 nextString = m_firstString[static_cast<size_t>(sheetNo)];
+    if (!readingOrder) {
+        m_stringOf.resize(n);
+        for (size_t r = 0; r < n; ++r)
+            m_stringOf[r] = takesString(ranges[r]) ? nextString++ : NoString;
+    }
+    const auto clip = [&](quint32 r) {
+        if (ranges[r].IsMerged())
+            m_clipped.push_back(r);
+    };
     const std::vector<quint32> byTop = rangesByTop(ranges, b);
     auto topOrder = [&byTop](size_t k) {
         return byTop.empty() ? static_cast<quint32>(k) : byTop[k];
@@ -1254,15 +1284,18 @@ void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo)
                 int blankFrom = rect.left;
                 if (row == rect.top) {
                     blankFrom = rect.left + 1;
+                    const quint32 sst = !readingOrder  ? m_stringOf[r]
+                                        : takesString(range) ? nextString++
+                                                             : NoString;
                     if (rect.left > lastColumn) {
-                        writeValueCell(cells, range, xf, strings[r], row, rect.left);
+                        writeValueCell(cells, range, xf, sst, row, rect.left);
                         lastColumn = rect.left;
                     } else {
-                        m_clipped[r] = 1;
+                        clip(r);
                     }
                 }
                 if (blankFrom <= lastColumn) {
-                    m_clipped[r] = 1;
+                    clip(r);
                     blankFrom = lastColumn + 1;
                 }
                 if (blankFrom > rect.right)
@@ -1478,9 +1511,10 @@ void TqelExcelWriter::writeSelection() {
 // give up cells to an overlapping one is not merged, so merged areas never overlap.
 void TqelExcelWriter::writeMergedCells(const TqelXLSWorksheet& sheet, int sheetNo) {
     const auto& ranges = sheet.Ranges();
+    std::sort(m_clipped.begin(), m_clipped.end());
     std::vector<TqelXLSRect> merged;
     for (quint32 r : m_merged[static_cast<size_t>(sheetNo)])
-        if (r >= m_clipped.size() || !m_clipped[r])
+        if (!std::binary_search(m_clipped.begin(), m_clipped.end(), r))
             merged.push_back(ranges[r].Rect());
     for (size_t at = 0; at < merged.size(); at += MaxMergedPerRecord) {
         const size_t count = std::min<size_t>(MaxMergedPerRecord, merged.size() - at);

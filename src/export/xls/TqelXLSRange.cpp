@@ -16,11 +16,8 @@ TqelXLSWorksheet& TqelXLSRange::sheet() const {
     return *XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>::ownerOf(this);
 }
 
-TqelXLSRect TqelXLSRange::Rect() const {
-    if (m_wide)
-        return sheet().wideRect(this);
-    const int left = m_left, top = static_cast<int>(m_top);
-    return {left, top, left, top};
+const TqelXLSRect& TqelXLSRange::wideRect() const {
+    return sheet().wideRect(this);
 }
 
 QStringView TqelXLSRange::Text(ShortText& scratch) const {

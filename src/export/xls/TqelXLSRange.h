@@ -40,7 +40,12 @@ public:
     TqelXLSRange(const TqelXLSRange&) = delete;
     TqelXLSRange& operator=(const TqelXLSRange&) = delete;
 
-    TqelXLSRect Rect() const;
+    TqelXLSRect Rect() const {
+        if (m_wide)
+            return wideRect();
+        const int left = m_left, top = static_cast<int>(m_top);
+        return {left, top, left, top};
+    }
     bool IsMerged() const { return m_merged; }
 
     // The value as it was given (a text with its CR LF pairs already turned into LF).
@@ -89,6 +94,7 @@ public:
 private:
 
     TqelXLSWorksheet& sheet() const;
+    const TqelXLSRect& wideRect() const;
     Payload payload() const { return static_cast<Payload>(m_payload); }
     void setPayload(Payload p) { m_payload = static_cast<quint32>(p) & 7; }
 

@@ -9,9 +9,12 @@ TqelXLSWorkbook::TqelXLSWorkbook() {
 }
 
 quint16 TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
-    for (quint16 recent : m_recentStyles)
+    for (size_t k = 1; k <= m_recentStyles.size(); ++k) { // the latest first
+        const quint16 recent =
+            m_recentStyles[(m_recentNext + m_recentStyles.size() - k) % m_recentStyles.size()];
         if (recent < m_styles.size() && (&m_styles[recent] == &style || m_styles[recent] == style))
             return recent;
+    }
     quint16 kept;
     if (auto it = m_styleLookup.find(style); it != m_styleLookup.end()) {
         kept = it->second;

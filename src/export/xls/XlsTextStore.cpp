@@ -11,11 +11,23 @@ namespace {
 // Positions are 32-bit: a sheet keeps at most 4096 blocks' worth of text.
 constexpr quint64 kMaxPositions = quint64(1) << 32;
 
+// A hash of a short text, four characters at a time.
 quint32 hashOf(QStringView text) {
-    quint32 h = 2166136261u;
-    for (QChar c : text)
-        h = (h ^ c.unicode()) * 16777619u;
-    return h;
+    const char* p = reinterpret_cast<const char*>(text.utf16());
+    size_t bytes = static_cast<size_t>(text.size()) * sizeof(char16_t);
+    quint64 h = bytes;
+    for (; bytes >= 8; p += 8, bytes -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    if (bytes) {
+        quint64 word = 0;
+        std::memcpy(&word, p, bytes);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+    }
+    return static_cast<quint32>(h >> 32);
 }
 } // namespace
 
