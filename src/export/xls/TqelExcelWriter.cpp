@@ -411,8 +411,7 @@ bool TqelExcelWriter::takesString(const TqelXLSRange& range) {
     if (kind == TqelXLSRange::Kind::Formula ||
         (kind == TqelXLSRange::Kind::Number && std::isfinite(range.NumberValue())))
         return false;
-    TqelXLSRange::ShortText scratch;
-    return range.HoldsText() ? !range.Text(scratch).isEmpty() : !range.ValueText().isEmpty();
+    return range.HoldsText() ? range.TextLength() > 0 : !range.ValueText().isEmpty();
 }
 
 // Formulas and texts longer than a cell holds are refused.
@@ -425,9 +424,7 @@ void TqelExcelWriter::checkValue(const TqelXLSWorksheet& sheet, int sheetNo,
                 .arg(sheetLabel(sheet, sheetNo), cellName(range.Rect().left, range.Rect().top)));
     if (kind == TqelXLSRange::Kind::Number)
         return;
-    TqelXLSRange::ShortText scratch;
-    const qsizetype length =
-        range.HoldsText() ? range.Text(scratch).size() : range.ValueText().size();
+    const qsizetype length = range.HoldsText() ? range.TextLength() : range.ValueText().size();
     if (length > MaxTextLength)
         throw Error(
             QStringLiteral("%1: 单元格 %2 的文本有 %3 个字符, 超过 Excel 的 "

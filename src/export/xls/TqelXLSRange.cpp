@@ -113,13 +113,8 @@ QString TqelXLSRange::ValueText() const {
     return {};
 }
 
-TqelXLSRange::Kind TqelXLSRange::CellKind() const {
-    if (m_hasFormula)
-        return Kind::Formula;
-    if (payload() == Payload::Double)
-        return Kind::Number;
-    if (payload() != Payload::Other)
-        return Kind::Text;
+// The kind of a value that is neither a text nor a double.
+TqelXLSRange::Kind TqelXLSRange::otherKind() const {
     switch (sheet().otherValue(m_other).typeId()) {
     case QMetaType::Short:
     case QMetaType::Int:

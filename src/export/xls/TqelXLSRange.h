@@ -63,6 +63,12 @@ public:
     // The same without copying: a view of the stored text, or of `scratch` for a text held in
     // the range; valid while the range's value and `scratch` stay as they are.
     QStringView Text(ShortText& scratch) const;
+    // The length of the stored text (0 when the value is not a text).
+    qsizetype TextLength() const {
+        return payload() == Payload::Text        ? qsizetype(m_text.length)
+               : payload() == Payload::ShortText ? qsizetype(m_shortLength)
+                                                 : 0;
+    }
     bool HoldsText() const {
         return payload() == Payload::Text || payload() == Payload::ShortText;
     }
@@ -70,7 +76,13 @@ public:
     double NumberValue() const;
     // The value converted to text, as a cell shows it.
     QString ValueText() const;
-    Kind CellKind() const;
+    Kind CellKind() const {
+        if (m_hasFormula)
+            return Kind::Formula;
+        if (payload() == Payload::Double)
+            return Kind::Number;
+        return payload() == Payload::Other ? otherKind() : Kind::Text;
+    }
 
     const TqelXLSStyle& Style() const;
     // The position of the look in the workbook's Styles().
@@ -95,6 +107,7 @@ private:
 
     TqelXLSWorksheet& sheet() const;
     const TqelXLSRect& wideRect() const;
+    Kind otherKind() const;
     Payload payload() const { return static_cast<Payload>(m_payload); }
     void setPayload(Payload p) { m_payload = static_cast<quint32>(p) & 7; }
 
