@@ -1244,7 +1244,13 @@ void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo)
         return byTop.empty() ? static_cast<quint32>(k) : byTop[k];
     };
     size_t next = 0;
-    std::vector<quint32> active;
+    // The ranges that cover the row, with what the row needs of them at hand.
+    struct Active {
+        quint32 index;
+        quint16 xf;
+        TqelXLSRect rect;
+    };
+    std::vector<Active> active;
     std::vector<char> cells;
     std::vector<int> cellStarts;
     for (int blockStart = b.minRow; blockStart <= b.maxRow; blockStart += RowsPerBlock) {
@@ -1253,33 +1259,39 @@ void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo)
         cells.clear();
         cellStarts.clear();
         for (int row = blockStart; row <= blockEnd; ++row) {
-            while (next < n && ranges[topOrder(next)].Rect().top <= row)
-                active.push_back(topOrder(next++));
+            for (; next < n; ++next) {
+                const quint32 r = topOrder(next);
+                const TqelXLSRange& range = ranges[r];
+                const TqelXLSRect rect = range.Rect();
+                if (rect.top > row)
+                    break;
+                active.push_back({r, xfOf(range), rect});
+            }
             active.erase(std::remove_if(active.begin(), active.end(),
-                                        [&](quint32 r) { return ranges[r].Rect().bottom < row; }),
+                                        [row](const Active& a) { return a.rect.bottom < row; }),
                          active.end());
-            const auto byLeft = [&](quint32 x, quint32 y) {
-                const int lx = ranges[x].Rect().left, ly = ranges[y].Rect().left;
-                return lx != ly ? lx < ly : x < y;
+            const auto byLeft = [](const Active& x, const Active& y) {
+                return x.rect.left != y.rect.left ? x.rect.left < y.rect.left : x.index < y.index;
             };
             if (!std::is_sorted(active.begin(), active.end(), byLeft))
                 std::sort(active.begin(), active.end(), byLeft);
             int first = 0, lastPlusOne = 0;
             if (!active.empty()) {
-                first = ranges[active.front()].Rect().left;
-                for (quint32 r : active)
-                    lastPlusOne = std::max(lastPlusOne, ranges[r].Rect().right + 1);
+                first = active.front().rect.left;
+                for (const Active& a : active)
+                    lastPlusOne = std::max(lastPlusOne, a.rect.right + 1);
             }
             writeRow(row, first, lastPlusOne, sheet);
 
             cellStarts.push_back(static_cast<int>(cells.size()));
             int lastColumn = -1;
-            for (quint32 r : active) {
-                const TqelXLSRange& range = ranges[r];
-                const TqelXLSRect& rect = range.Rect();
-                const quint16 xf = xfOf(range);
+            for (const Active& a : active) {
+                const quint32 r = a.index;
+                const TqelXLSRect& rect = a.rect;
+                const quint16 xf = a.xf;
                 int blankFrom = rect.left;
                 if (row == rect.top) {
+                    const TqelXLSRange& range = ranges[r];
                     blankFrom = rect.left + 1;
                     const quint32 sst = !readingOrder  ? m_stringOf[r]
                                         : takesString(range) ? nextString++
