@@ -183,6 +183,13 @@ inline char* le32(char* p, quint32 v) {
     return le16(p, static_cast<quint16>(v >> 16));
 }
 
+// A whole small record at the end of `out`, copied with its size known here.
+template <size_t N> inline void appendRecord(std::vector<char>& out, const char (&record)[N]) {
+    const size_t at = out.size();
+    out.resize(at + N);
+    std::memcpy(out.data() + at, record, N);
+}
+
 // `count` UTF-16 characters as little-endian bytes.
 inline void copyUtf16(char* out, const char16_t* in, size_t count) {
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
@@ -1379,7 +1386,7 @@ void TqelExcelWriter::writeNumber(std::vector<char>& cells, int row, int column,
     std::memcpy(&bits, &value, 8);
     p = le32(p, static_cast<quint32>(bits));
     le32(p, static_cast<quint32>(bits >> 32));
-    cells.insert(cells.end(), d, d + sizeof d);
+    appendRecord(cells, d);
 }
 
 // LABELSST: row, column, XF and the shared-string index.
@@ -1392,7 +1399,7 @@ void TqelExcelWriter::writeLabelSst(std::vector<char>& cells, int row, int colum
     p = le16(p, static_cast<quint16>(column));
     p = le16(p, xf);
     le32(p, sst);
-    cells.insert(cells.end(), d, d + sizeof d);
+    appendRecord(cells, d);
 }
 
 // BLANK: one formatted empty cell.
@@ -1403,7 +1410,7 @@ void TqelExcelWriter::writeBlank(std::vector<char>& cells, int row, int column, 
     p = le16(p, static_cast<quint16>(row));
     p = le16(p, static_cast<quint16>(column));
     le16(p, xf);
-    cells.insert(cells.end(), d, d + sizeof d);
+    appendRecord(cells, d);
 }
 
 // MULBLANK: a run of formatted empty cells of one row.

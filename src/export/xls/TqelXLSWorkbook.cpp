@@ -9,11 +9,10 @@ TqelXLSWorkbook::TqelXLSWorkbook() {
 }
 
 quint16 TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
-    for (size_t k = 1; k <= m_recentStyles.size(); ++k) { // the latest first
-        const quint16 recent =
-            m_recentStyles[(m_recentNext + m_recentStyles.size() - k) % m_recentStyles.size()];
-        if (recent < m_styles.size() && (&m_styles[recent] == &style || m_styles[recent] == style))
-            return recent;
+    for (size_t k = 0; k < m_recentStyles.size(); ++k) { // the latest first
+        const Recent& recent = m_recentStyles[(m_recentNext - 1 - k) % m_recentStyles.size()];
+        if (recent.style && (recent.style == &style || *recent.style == style))
+            return recent.index;
     }
     quint16 kept;
     if (auto it = m_styleLookup.find(style); it != m_styleLookup.end()) {
@@ -25,8 +24,8 @@ quint16 TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
         m_styles.push_back(style);
         m_styleLookup.emplace(style, kept);
     }
-    m_recentStyles[m_recentNext] = kept;
-    m_recentNext = (m_recentNext + 1) % m_recentStyles.size();
+    m_recentStyles[m_recentNext % m_recentStyles.size()] = {&m_styles[kept], kept};
+    ++m_recentNext;
     return kept;
 }
 

@@ -46,7 +46,11 @@ private:
     std::deque<TqelXLSStyle> m_styles;
     std::unordered_map<TqelXLSStyle, quint16, TqelXLSStyleHash> m_styleLookup;
     // The last few looks given: producers repeat a few looks cell after cell.
-    std::array<quint16, 4> m_recentStyles{};
+    struct Recent {
+        const TqelXLSStyle* style;
+        quint16 index;
+    };
+    std::array<Recent, 4> m_recentStyles{};
     size_t m_recentNext = 0;
     QString m_title = QStringLiteral("qel_Report");
     std::vector<std::unique_ptr<TqelXLSWorksheet>> m_sheets;

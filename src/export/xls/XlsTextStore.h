@@ -37,7 +37,7 @@ public:
 private:
     // Texts up to this length are looked for among the recent ones before they are stored.
     static constexpr qsizetype kSharedLength = 64;
-    static constexpr size_t kRecentSlots = 4096;
+    static constexpr size_t kRecentSlots = 1024;
     struct Recent {
         quint32 hash = 0;
         Ref ref;
