@@ -51,7 +51,7 @@ void appendNumber(QString& out, int value, int width = 0) {
 // sheet would. Amounts and codes are texts, as the report export gives them; the writer
 // stores them as numbers.
 void cellText(int row, int column, QString& out) {
-    out.clear();
+    out.resize(0); // keeps the buffer; clear() would give it back and allocate it again
     switch (column % 4) {
     case 0:
         out.append(kWords[(row + column) % kWords.size()]);

@@ -25,6 +25,10 @@ private Q_SLOTS:
     void cellKindFollowsValueType();
     void rangeDefaults();
     void looksAreKeptOncePerWorkbook();
+    void textsComeBackAsGiven_data();
+    void textsComeBackAsGiven();
+    void rangesFarOutOrMergedKeepTheirCorners();
+    void rangesFindTheirSheetInEveryChunk();
     void imagesCopyOrBorrowThePicture();
 };
 
@@ -278,6 +282,118 @@ void TestXlsModel::looksAreKeptOncePerWorkbook() {
     QVERIFY(ranges[1]->Style().wrap);
     QVERIFY(!ranges[11]->Style().wrap);
     QCOMPARE(ranges[11]->Style().fillForeground, 1u);
+}
+
+void TestXlsModel::textsComeBackAsGiven_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString eight = QStringLiteral("12345678");
+    QTest::newRow("empty") << QStringLiteral("") << QStringLiteral("");
+    QTest::newRow("amount") << QStringLiteral("12.50") << QStringLiteral("12.50");
+    QTest::newRow("eight latin-1") << eight << eight;
+    QTest::newRow("nine latin-1") << QString(eight + u'9') << QString(eight + u'9');
+    QTest::newRow("accents and CR LF") << QStringLiteral("café\r\nñ") << QStringLiteral("café\nñ");
+    QTest::newRow("eight after CR LF") << QStringLiteral("ab\r\ncd\r\nefgh")
+                                       << QStringLiteral("ab\ncd\nefgh");
+    const QString withNul = QStringLiteral("a\rb") + QChar(0) + u'c';
+    QTest::newRow("lone CR and NUL") << withNul << withNul;
+    QTest::newRow("chinese") << QStringLiteral("食品") << QStringLiteral("食品");
+    QTest::newRow("beyond latin-1") << QStringLiteral("€5") << QStringLiteral("€5");
+    QTest::newRow("long") << QStringLiteral("供应商 “日用百货”").repeated(5)
+                          << QStringLiteral("供应商 “日用百货”").repeated(5);
+}
+
+// Whether a text is held in its range or in the store, and whether an equal text given just
+// before is shared: each range gives back its own text, also after another range sharing it
+// got a new one.
+void TestXlsModel::textsComeBackAsGiven() {
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    TqelXLSWorkbook wb;
+    TqelXLSWorksheet& sheet = wb.AddSheet();
+    TqelXLSRange& first = sheet.AddRange(0, 0, 0, 0);
+    TqelXLSRange& other = sheet.AddRange(1, 0, 1, 0);
+    TqelXLSRange& again = sheet.AddRange(2, 0, 2, 0);
+    first.SetText(text);
+    other.SetText(QString(text + u'x'));
+    again.SetValue(text);
+    QVERIFY(first.HoldsText());
+    QCOMPARE(first.Text(), expected);
+    QCOMPARE(first.Value(), QVariant(expected));
+    QCOMPARE(first.ValueText(), expected);
+    TqelXLSRange::ShortText scratch;
+    QCOMPARE(again.Text(scratch), QStringView(expected));
+    QCOMPARE(other.Text(), QString(expected + u'x'));
+    first.SetText(QStringLiteral("新的文本"));
+    QCOMPARE(again.Text(), expected);
+    QCOMPARE(first.Text(), QStringLiteral("新的文本"));
+}
+
+void TestXlsModel::rangesFarOutOrMergedKeepTheirCorners() {
+    TqelXLSWorkbook wb;
+    TqelXLSWorksheet& s = wb.AddSheet();
+    constexpr int row = TqelXLSRange::MaxCompactRow, column = TqelXLSRange::MaxCompactColumn;
+    const std::vector<TqelXLSRect> rects{{column, row, column, row},
+                                         {column + 1, 0, column + 1, 0},
+                                         {0, row + 1, 0, row + 1},
+                                         {3, 4, 5, 4},
+                                         {2, 7, 2, 9},
+                                         {column, row, column + 2, row + 3}};
+    std::vector<TqelXLSRange*> ranges;
+    TqelXLSStyle bold;
+    bold.font.style = TqelXLSFont::Bold;
+    for (const TqelXLSRect& r : rects) {
+        ranges.push_back(&s.AddRange(r.left, r.top, r.right, r.bottom));
+        ranges.back()->SetText(QStringLiteral("第%1格").arg(ranges.size()));
+        ranges.back()->SetStyle(bold);
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const TqelXLSRect got = ranges[i]->Rect();
+        QCOMPARE(got.left, rects[i].left);
+        QCOMPARE(got.top, rects[i].top);
+        QCOMPARE(got.right, rects[i].right);
+        QCOMPARE(got.bottom, rects[i].bottom);
+        QCOMPARE(ranges[i]->IsMerged(), i >= 3);
+        QCOMPARE(ranges[i]->Text(), QStringLiteral("第%1格").arg(i + 1));
+        QCOMPARE(ranges[i]->Style().font.style, quint8(TqelXLSFont::Bold));
+    }
+    QCOMPARE(s.Bounds().maxRow, row + 3);
+    QCOMPARE(s.Bounds().maxColumn, column + 2);
+}
+
+// Ranges of two sheets filled in turn, more than one chunk of ranges each: every range reaches
+// its own sheet's texts, looks and values.
+void TestXlsModel::rangesFindTheirSheetInEveryChunk() {
+    using Ranges = XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>;
+    TqelXLSWorkbook wb;
+    std::array<TqelXLSWorksheet*, 2> sheets{&wb.AddSheet(), &wb.AddSheet()};
+    std::array<TqelXLSStyle, 2> looks;
+    looks[1].fillForeground = 0x00FF00;
+    const int count = int(Ranges::ChunkSize) + 10;
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            TqelXLSRange& r = sheets[size_t(k)]->AddRange(i % 17, i / 17, i % 17, i / 17);
+            r.SetStyle(looks[size_t(k)]);
+            if (i % 3)
+                r.SetText(QStringLiteral("表%1第%2号").arg(k).arg(i));
+            else
+                r.SetValue(k ? QVariant(qlonglong(i)) : QVariant(double(i)));
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const Ranges& ranges = sheets[size_t(k)]->Ranges();
+        QCOMPARE(ranges.size(), size_t(count));
+        for (int i : {0, 1, 2, int(Ranges::ChunkSize) - 1, int(Ranges::ChunkSize),
+                      int(Ranges::ChunkSize) + 1, count - 1}) {
+            const TqelXLSRange& r = ranges[size_t(i)];
+            QCOMPARE(r.Rect().top, i / 17);
+            QCOMPARE(r.Style().fillForeground, looks[size_t(k)].fillForeground);
+            const QVariant expected = i % 3 ? QVariant(QStringLiteral("表%1第%2号").arg(k).arg(i))
+                                      : k   ? QVariant(qlonglong(i))
+                                            : QVariant(double(i));
+            QCOMPARE(r.Value(), expected);
+        }
+    }
 }
 
 void TestXlsModel::imagesCopyOrBorrowThePicture() {

@@ -121,6 +121,8 @@ private Q_SLOTS:
     void manyStringsKeepExtSstSmall();
     void mergedAreasSpreadOverRecords();
     void overlappingRangesNeverShareACell();
+    void labelsPointAtTheirOwnTexts_data();
+    void labelsPointAtTheirOwnTexts();
     void longTitleFitsTheWriteAccessRecord();
     void pageSetupPageBreaksAndColumns();
     void picturesAndLongRecordFraming();
@@ -689,6 +691,70 @@ void TestXlsRecords::overlappingRangesNeverShareACell() {
     QCOMPARE(merged.size(), 1);
     // Only the areas that kept all their cells stay merged: A1:C2 and F1:G1.
     QCOMPARE(merged[0].data, le16s({2, 0, 1, 0, 2, 0, 0, 5, 6}));
+}
+
+void TestXlsRecords::labelsPointAtTheirOwnTexts_data() {
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<bool>("columnsReversed");
+    QTest::newRow("reading order") << false << false;
+    QTest::newRow("last cell first") << true << true;
+    QTest::newRow("rows in order, columns reversed") << false << true;
+}
+
+// Two sheets of texts, number-looking texts, empty texts and numbers, filled in different
+// orders, with a merged area that gives up its first cell: the shared strings are the texts in the
+// order the ranges were made, and every label shows the text given for its cell.
+void TestXlsRecords::labelsPointAtTheirOwnTexts() {
+    QFETCH(bool, reversed);
+    QFETCH(bool, columnsReversed);
+    constexpr int kRows = 5, kColumns = 4;
+    auto valueOf = [](int sheet, int row, int column) -> QVariant {
+        const int n = sheet * 100 + row * kColumns + column;
+        switch (n % 5) {
+        case 0: return QString(QString::number(n) + QStringLiteral(".50"));
+        case 1: return QString();
+        case 2: return double(n);
+        case 3: return QStringLiteral("格%1").arg(n);
+        default: return QStringLiteral("cell %1 text").arg(n);
+        }
+    };
+    TqelXLSWorkbook wb;
+    QStringList expectedStrings;
+    std::array<QHash<QPair<int, int>, QString>, 2> textAt;
+    for (int k = 0; k < 2; ++k) {
+        TqelXLSWorksheet& sheet = wb.AddSheet();
+        // A merged area whose first cell an earlier range holds: it keeps its shared string
+        // but shows no label.
+        sheet.AddRange(1, 0, 1, 0).SetValue(QStringLiteral("先"));
+        sheet.AddRange(1, 0, 2, 1).SetValue(QStringLiteral("合并"));
+        expectedStrings << QStringLiteral("先") << QStringLiteral("合并");
+        textAt[size_t(k)].insert({0, 1}, QStringLiteral("先"));
+        for (int i = 0; i < kRows * kColumns; ++i) {
+            const int at = reversed ? kRows * kColumns - 1 - i : i;
+            const int row = 2 + at / kColumns;
+            const int column = columnsReversed ? kColumns - 1 - at % kColumns : at % kColumns;
+            const QVariant value = valueOf(k, row, column);
+            sheet.AddRange(column, row, column, row).SetValue(value);
+            if (value.typeId() == QMetaType::QString && !value.toString().isEmpty()) {
+                expectedStrings.append(value.toString());
+                textAt[size_t(k)].insert({row, column}, value.toString());
+            }
+        }
+    }
+    const QList<Record> all = parse(streamOf(wb));
+    bool whole = false;
+    const QStringList strings = sharedStrings(section(all, -1), &whole);
+    QCOMPARE(strings, expectedStrings);
+    for (int k = 0; k < 2; ++k) {
+        int labels = 0;
+        for (const Record& r : withId(section(all, k), 0x00FD)) {
+            const QPair<int, int> cell{u16(r.data, 0), u16(r.data, 2)};
+            QCOMPARE(strings.value(int(u32(r.data, 6))), textAt[size_t(k)].value(cell));
+            ++labels;
+        }
+        QCOMPARE(labels, 2 * kRows * kColumns / 5 + 1);
+        QVERIFY(withId(section(all, k), 0x00E5).isEmpty()); // the merged area gave up a cell
+    }
 }
 
 void TestXlsRecords::longTitleFitsTheWriteAccessRecord() {

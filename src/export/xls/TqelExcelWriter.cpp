@@ -183,6 +183,13 @@ inline char* le32(char* p, quint32 v) {
     return le16(p, static_cast<quint16>(v >> 16));
 }
 
+// A whole small record at the end of `out`, copied with its size known here.
+template <size_t N> inline void appendRecord(std::vector<char>& out, const char (&record)[N]) {
+    const size_t at = out.size();
+    out.resize(at + N);
+    std::memcpy(out.data() + at, record, N);
+}
+
 // `count` UTF-16 characters as little-endian bytes.
 inline void copyUtf16(char* out, const char16_t* in, size_t count) {
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
@@ -280,7 +287,7 @@ void TqelExcelWriter::prepare(const TqelXLSWorkbook& workbook) {
     m_fontLookup.clear();
     m_xfs.clear();
     m_xfLookup.clear();
-    m_sst.assign(static_cast<size_t>(workbook.SheetCount()), {});
+    m_firstString.clear();
     m_lookUses.clear();
     m_lookUseIndex = {};
     m_stringCount = 0;
@@ -378,73 +385,53 @@ quint16 TqelExcelWriter::fontIndex(const TqelXLSFont& font) {
     return index;
 }
 
-const quint32* TqelExcelWriter::LookIndex::find(const TqelXLSStyle* look) {
-    if (look == m_lastLook)
-        return &m_last;
-    const quint32* found = nullptr;
-    if (m_indices.empty()) {
-        for (const auto& [kept, index] : m_few)
-            if (kept == look)
-                found = &index;
-    } else if (auto it = m_indices.find(look); it != m_indices.end()) {
-        found = &it->second;
-    }
-    if (found) {
-        m_lastLook = look;
-        m_last = *found;
-    }
-    return found;
-}
-
-void TqelExcelWriter::LookIndex::add(const TqelXLSStyle* look, quint32 index) {
-    if (m_indices.empty() && m_few.size() < kFew) {
-        m_few.emplace_back(look, index);
-    } else {
-        if (m_indices.empty())
-            m_indices.insert(m_few.begin(), m_few.end());
-        m_indices.emplace(look, index);
-    }
-    m_lastLook = look;
-    m_last = index;
-}
-
 // One pass over all ranges, sheet by sheet and range by range: the merged areas, the distinct
 // pairs of look and merged flag in the order they first occur, and the shared strings.
 void TqelExcelWriter::prepareRanges(const TqelXLSWorkbook& workbook) {
+    for (std::vector<quint32>& uses : m_lookUseIndex)
+        uses.assign(workbook.Styles().size(), NoUse);
     for (int s = 0; s < workbook.SheetCount(); ++s) {
         const TqelXLSWorksheet& sheet = workbook.Sheet(s);
-        std::vector<quint32>& strings = m_sst[static_cast<size_t>(s)];
-        strings.resize(sheet.Ranges().size());
+        m_firstString.push_back(m_stringCount);
         std::vector<quint32>& merged = m_merged.emplace_back();
         quint32 r = 0;
         for (const TqelXLSRange& range : sheet.Ranges()) {
             const bool isMerged = range.IsMerged();
             if (isMerged)
                 merged.push_back(r);
-            LookIndex& uses = m_lookUseIndex[isMerged ? 1 : 0];
-            if (!uses.find(&range.Style())) {
-                uses.add(&range.Style(), static_cast<quint32>(m_lookUses.size()));
+            quint32& use = m_lookUseIndex[isMerged ? 1 : 0][range.StyleIndex()];
+            if (use == NoUse) {
+                use = static_cast<quint32>(m_lookUses.size());
                 m_lookUses.push_back({&range.Style(), isMerged, s, &range, 0, 0});
             }
-            strings[r++] = stringIndex(sheet, s, range);
+            checkValue(sheet, s, range);
+            m_stringCount += takesString(range) ? 1 : 0;
+            ++r;
         }
     }
 }
 
-// Text cells (and numbers without a finite value, kept as their text) get the next shared
+// Text cells (and numbers without a finite value, kept as their text) take the next shared
 // string, sheet by sheet and range by range.
-quint32 TqelExcelWriter::stringIndex(const TqelXLSWorksheet& sheet, int sheetNo,
-                                     const TqelXLSRange& range) {
+bool TqelExcelWriter::takesString(const TqelXLSRange& range) {
+    const TqelXLSRange::Kind kind = range.CellKind();
+    if (kind == TqelXLSRange::Kind::Formula ||
+        (kind == TqelXLSRange::Kind::Number && std::isfinite(range.NumberValue())))
+        return false;
+    return range.HoldsText() ? range.TextLength() > 0 : !range.ValueText().isEmpty();
+}
+
+// Formulas and texts longer than a cell holds are refused.
+void TqelExcelWriter::checkValue(const TqelXLSWorksheet& sheet, int sheetNo,
+                                 const TqelXLSRange& range) {
     const TqelXLSRange::Kind kind = range.CellKind();
     if (kind == TqelXLSRange::Kind::Formula)
         throw Error(
             QStringLiteral("%1: 单元格 %2 含有公式, 公式单元格不能保存")
                 .arg(sheetLabel(sheet, sheetNo), cellName(range.Rect().left, range.Rect().top)));
-    if (kind == TqelXLSRange::Kind::Number && std::isfinite(range.NumberValue()))
-        return NoString;
-    const qsizetype length = range.HoldsText() ? range.Text().size() : range.ValueText().size();
-    if (length == 0)
-        return NoString;
+    if (kind == TqelXLSRange::Kind::Number)
+        return;
+    const qsizetype length = range.HoldsText() ? range.TextLength() : range.ValueText().size();
     if (length > MaxTextLength)
         throw Error(
             QStringLiteral("%1: 单元格 %2 的文本有 %3 个字符, 超过 Excel 的 "
@@ -452,7 +439,6 @@ quint32 TqelExcelWriter::stringIndex(const TqelXLSWorksheet& sheet, int sheetNo,
                 .arg(sheetLabel(sheet, sheetNo), cellName(range.Rect().left, range.Rect().top))
                 .arg(length)
                 .arg(MaxTextLength));
-    return m_stringCount++;
 }
 
 // The font list: each range's font is searched and appended when missing, in range order.
@@ -544,8 +530,7 @@ void TqelExcelWriter::prepareXfs() {
 }
 
 quint16 TqelExcelWriter::xfOf(const TqelXLSRange& range) {
-    LookIndex& uses = m_lookUseIndex[range.IsMerged() ? 1 : 0];
-    return m_lookUses[*uses.find(&range.Style())].xf;
+    return m_lookUses[m_lookUseIndex[range.IsMerged() ? 1 : 0][range.StyleIndex()]].xf;
 }
 
 void TqelExcelWriter::preparePictures(const TqelXLSWorkbook& workbook) {
@@ -867,13 +852,12 @@ void TqelExcelWriter::writeSst(const TqelXLSWorkbook& workbook) {
     used = 8;
     quint32 index = 0;
     QString converted;
+    TqelXLSRange::ShortText scratch;
     for (int s = 0; s < workbook.SheetCount(); ++s) {
-        const std::vector<quint32>& strings = m_sst[static_cast<size_t>(s)];
-        size_t r = 0;
         for (const TqelXLSRange& range : workbook.Sheet(s).Ranges()) {
-            if (strings[r++] == NoString)
+            if (!takesString(range))
                 continue;
-            QStringView text = range.Text();
+            QStringView text = range.Text(scratch);
             if (!range.HoldsText()) {
                 converted = range.ValueText();
                 text = converted;
@@ -934,7 +918,6 @@ void TqelExcelWriter::writeEof() {
 void TqelExcelWriter::writeSheet(const TqelXLSWorksheet& sheet, int sheetNo) {
     const quint64 bofPos = m_stream->pos();
     m_sheetBofPos.push_back(bofPos);
-    m_clipped.clear();
     char pos[4];
     le32(pos, static_cast<quint32>(bofPos));
     m_stream->patch(m_boundSheetPos[static_cast<size_t>(sheetNo)], pos, 4);
@@ -1209,7 +1192,7 @@ namespace {
 // The ranges in order of their top row, creation order among ranges of one row (a counting
 // sort); empty when the creation order is that order already, as it is when a producer fills
 // the sheet row by row.
-std::vector<quint32> rangesByTop(const XlsChunkedList<TqelXLSRange>& ranges,
+std::vector<quint32> rangesByTop(const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges,
                                  const TqelXLSBounds& b) {
     const size_t n = ranges.size();
     bool inOrder = true;
@@ -1230,20 +1213,51 @@ std::vector<quint32> rangesByTop(const XlsChunkedList<TqelXLSRange>& ranges,
 }
 } // namespace
 
+namespace {
+// Whether every range comes after the one made before it in reading order: by top row, then
+// by left column.
+bool inReadingOrder(const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges) {
+    for (size_t i = 1; i < ranges.size(); ++i) {
+        const TqelXLSRect a = ranges[i - 1].Rect(), b = ranges[i].Rect();
+        if (a.top > b.top || (a.top == b.top && a.left > b.left))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo) {
+    m_clipped.clear();
     const TqelXLSBounds& b = sheet.Bounds();
     if (b.minRow < 0)
         return;
-    const std::vector<quint32>& strings = m_sst[static_cast<size_t>(sheetNo)];
-    const XlsChunkedList<TqelXLSRange>& ranges = sheet.Ranges();
+    const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& ranges = sheet.Ranges();
     const size_t n = ranges.size();
-    m_clipped.assign(n, 0);
+    // Value cells go out in reading order; when that is the creation order, their shared
+    // strings are simply the next ones.
+    const bool readingOrder = inReadingOrder(ranges);
+    quint32 nextString = m_firstString[static_cast<size_t>(sheetNo)];
+    if (!readingOrder) {
+        m_stringOf.resize(n);
+        for (size_t r = 0; r < n; ++r)
+            m_stringOf[r] = takesString(ranges[r]) ? nextString++ : NoString;
+    }
+    const auto clip = [&](quint32 r) {
+        if (ranges[r].IsMerged())
+            m_clipped.push_back(r);
+    };
     const std::vector<quint32> byTop = rangesByTop(ranges, b);
     auto topOrder = [&byTop](size_t k) {
         return byTop.empty() ? static_cast<quint32>(k) : byTop[k];
     };
     size_t next = 0;
-    std::vector<quint32> active;
+    // The ranges that cover the row, with what the row needs of them at hand.
+    struct Active {
+        quint32 index;
+        quint16 xf;
+        TqelXLSRect rect;
+    };
+    std::vector<Active> active;
     std::vector<char> cells;
     std::vector<int> cellStarts;
     for (int blockStart = b.minRow; blockStart <= b.maxRow; blockStart += RowsPerBlock) {
@@ -1252,43 +1266,52 @@ void TqelExcelWriter::writeRowBlocks(const TqelXLSWorksheet& sheet, int sheetNo)
         cells.clear();
         cellStarts.clear();
         for (int row = blockStart; row <= blockEnd; ++row) {
-            while (next < n && ranges[topOrder(next)].Rect().top <= row)
-                active.push_back(topOrder(next++));
+            for (; next < n; ++next) {
+                const quint32 r = topOrder(next);
+                const TqelXLSRange& range = ranges[r];
+                const TqelXLSRect rect = range.Rect();
+                if (rect.top > row)
+                    break;
+                active.push_back({r, xfOf(range), rect});
+            }
             active.erase(std::remove_if(active.begin(), active.end(),
-                                        [&](quint32 r) { return ranges[r].Rect().bottom < row; }),
+                                        [row](const Active& a) { return a.rect.bottom < row; }),
                          active.end());
-            const auto byLeft = [&](quint32 x, quint32 y) {
-                const int lx = ranges[x].Rect().left, ly = ranges[y].Rect().left;
-                return lx != ly ? lx < ly : x < y;
+            const auto byLeft = [](const Active& x, const Active& y) {
+                return x.rect.left != y.rect.left ? x.rect.left < y.rect.left : x.index < y.index;
             };
             if (!std::is_sorted(active.begin(), active.end(), byLeft))
                 std::sort(active.begin(), active.end(), byLeft);
             int first = 0, lastPlusOne = 0;
             if (!active.empty()) {
-                first = ranges[active.front()].Rect().left;
-                for (quint32 r : active)
-                    lastPlusOne = std::max(lastPlusOne, ranges[r].Rect().right + 1);
+                first = active.front().rect.left;
+                for (const Active& a : active)
+                    lastPlusOne = std::max(lastPlusOne, a.rect.right + 1);
             }
             writeRow(row, first, lastPlusOne, sheet);
 
             cellStarts.push_back(static_cast<int>(cells.size()));
             int lastColumn = -1;
-            for (quint32 r : active) {
-                const TqelXLSRange& range = ranges[r];
-                const TqelXLSRect& rect = range.Rect();
-                const quint16 xf = xfOf(range);
+            for (const Active& a : active) {
+                const quint32 r = a.index;
+                const TqelXLSRect& rect = a.rect;
+                const quint16 xf = a.xf;
                 int blankFrom = rect.left;
                 if (row == rect.top) {
+                    const TqelXLSRange& range = ranges[r];
                     blankFrom = rect.left + 1;
+                    const quint32 sst = !readingOrder  ? m_stringOf[r]
+                                        : takesString(range) ? nextString++
+                                                             : NoString;
                     if (rect.left > lastColumn) {
-                        writeValueCell(cells, range, xf, strings[r], row, rect.left);
+                        writeValueCell(cells, range, xf, sst, row, rect.left);
                         lastColumn = rect.left;
                     } else {
-                        m_clipped[r] = 1;
+                        clip(r);
                     }
                 }
                 if (blankFrom <= lastColumn) {
-                    m_clipped[r] = 1;
+                    clip(r);
                     blankFrom = lastColumn + 1;
                 }
                 if (blankFrom > rect.right)
@@ -1342,7 +1365,8 @@ void TqelExcelWriter::writeValueCell(std::vector<char>& cells, const TqelXLSRang
         return;
     }
     double number;
-    if (range.HoldsText() ? looksLikeNumber(range.Text(), number)
+    TqelXLSRange::ShortText scratch;
+    if (range.HoldsText() ? looksLikeNumber(range.Text(scratch), number)
                           : looksLikeNumber(range.ValueText(), number))
         writeNumber(cells, row, column, xf, number);
     else
@@ -1362,7 +1386,7 @@ void TqelExcelWriter::writeNumber(std::vector<char>& cells, int row, int column,
     std::memcpy(&bits, &value, 8);
     p = le32(p, static_cast<quint32>(bits));
     le32(p, static_cast<quint32>(bits >> 32));
-    cells.insert(cells.end(), d, d + sizeof d);
+    appendRecord(cells, d);
 }
 
 // LABELSST: row, column, XF and the shared-string index.
@@ -1375,7 +1399,7 @@ void TqelExcelWriter::writeLabelSst(std::vector<char>& cells, int row, int colum
     p = le16(p, static_cast<quint16>(column));
     p = le16(p, xf);
     le32(p, sst);
-    cells.insert(cells.end(), d, d + sizeof d);
+    appendRecord(cells, d);
 }
 
 // BLANK: one formatted empty cell.
@@ -1386,7 +1410,7 @@ void TqelExcelWriter::writeBlank(std::vector<char>& cells, int row, int column, 
     p = le16(p, static_cast<quint16>(row));
     p = le16(p, static_cast<quint16>(column));
     le16(p, xf);
-    cells.insert(cells.end(), d, d + sizeof d);
+    appendRecord(cells, d);
 }
 
 // MULBLANK: a run of formatted empty cells of one row.
@@ -1503,19 +1527,20 @@ void TqelExcelWriter::writeSelection() {
 // give up cells to an overlapping one is not merged, so merged areas never overlap.
 void TqelExcelWriter::writeMergedCells(const TqelXLSWorksheet& sheet, int sheetNo) {
     const auto& ranges = sheet.Ranges();
-    std::vector<const TqelXLSRect*> merged;
+    std::sort(m_clipped.begin(), m_clipped.end());
+    std::vector<TqelXLSRect> merged;
     for (quint32 r : m_merged[static_cast<size_t>(sheetNo)])
-        if (r >= m_clipped.size() || !m_clipped[r])
-            merged.push_back(&ranges[r].Rect());
+        if (!std::binary_search(m_clipped.begin(), m_clipped.end(), r))
+            merged.push_back(ranges[r].Rect());
     for (size_t at = 0; at < merged.size(); at += MaxMergedPerRecord) {
         const size_t count = std::min<size_t>(MaxMergedPerRecord, merged.size() - at);
         QByteArray d;
         put16(d, static_cast<quint16>(count));
         for (size_t k = at; k < at + count; ++k) {
-            put16(d, static_cast<quint16>(merged[k]->top));
-            put16(d, static_cast<quint16>(merged[k]->bottom));
-            put16(d, static_cast<quint16>(merged[k]->left));
-            put16(d, static_cast<quint16>(merged[k]->right));
+            put16(d, static_cast<quint16>(merged[k].top));
+            put16(d, static_cast<quint16>(merged[k].bottom));
+            put16(d, static_cast<quint16>(merged[k].left));
+            put16(d, static_cast<quint16>(merged[k].right));
         }
         record(kMergedCells, d);
     }

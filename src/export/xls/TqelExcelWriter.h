@@ -62,22 +62,8 @@ private:
         quint16 font;
         quint16 xf;
     };
-    // Look -> position in m_lookUses. Ranges repeat a few looks over and over: the last answer
-    // is kept at hand, and up to kFew looks are searched in a short list before a hash table
-    // takes over.
-    class LookIndex {
-    public:
-        const quint32* find(const TqelXLSStyle* look);
-        void add(const TqelXLSStyle* look, quint32 index);
-
-    private:
-        static constexpr size_t kFew = 16;
-        std::vector<std::pair<const TqelXLSStyle*, quint32>> m_few;
-        std::unordered_map<const TqelXLSStyle*, quint32> m_indices;
-        const TqelXLSStyle* m_lastLook = nullptr;
-        quint32 m_last = 0;
-    };
     static constexpr quint32 NoString = 0xFFFFFFFF;
+    static constexpr quint32 NoUse = 0xFFFFFFFF;
     using XfBytes = std::array<quint8, 20>;
     struct XfHash {
         size_t operator()(const XfBytes& x) const;
@@ -96,7 +82,8 @@ private:
     quint16 xfOf(const TqelXLSRange& range);
     void preparePictures(const TqelXLSWorkbook& workbook);
     quint16 fontIndex(const TqelXLSFont& font);
-    quint32 stringIndex(const TqelXLSWorksheet& sheet, int sheetNo, const TqelXLSRange& range);
+    void checkValue(const TqelXLSWorksheet& sheet, int sheetNo, const TqelXLSRange& range);
+    static bool takesString(const TqelXLSRange& range);
     quint16 xfIndex(const XfBytes& xf);
     XfBytes cellXf(const TqelXLSStyle& style, bool merged, quint16 font);
 
@@ -186,9 +173,14 @@ private:
     std::unordered_map<TqelXLSFont, quint16, TqelXLSFontHash> m_fontLookup;
     std::vector<XfBytes> m_xfs; // the cell XF list, templates first
     std::unordered_map<XfBytes, quint16, XfHash> m_xfLookup;
-    std::vector<LookUse> m_lookUses;         // in the order they first occur
-    std::array<LookIndex, 2> m_lookUseIndex; // single cells, merged areas
-    std::vector<std::vector<quint32>> m_sst; // per sheet, per range: shared string or NoString
+    std::vector<LookUse> m_lookUses; // in the order they first occur
+    // Position of the workbook's look in m_lookUses (or NoUse), for single cells and for
+    // merged areas.
+    std::array<std::vector<quint32>, 2> m_lookUseIndex;
+    std::vector<quint32> m_firstString; // per sheet: the shared string of its first text cell
+    // Per range of the sheet being written, when its ranges are not in reading order: the
+    // shared string, or NoString.
+    std::vector<quint32> m_stringOf;
     quint32 m_stringCount = 0;
     std::vector<std::vector<std::array<quint16, 3>>> m_pictureColors; // line, fg, bg
     std::vector<QList<int>> m_pageBreaks; // per sheet, sorted and within the format's limits
@@ -197,8 +189,9 @@ private:
     // EXTSST entries: absolute position of a bucket's first string, offset in its record.
     std::vector<std::pair<quint64, quint16>> m_extSst;
     quint32 m_bucketSize = 8;
-    // Per sheet: ranges that had to give up cells to earlier overlapping ranges.
-    std::vector<char> m_clipped;
+    // The merged ranges of the sheet being written that had to give up cells to earlier
+    // overlapping ranges.
+    std::vector<quint32> m_clipped;
     // Per sheet, found while preparing: the ranges that cover several cells.
     std::vector<std::vector<quint32>> m_merged;
     quint64 m_indexPos = 0;

@@ -6,6 +6,11 @@
 
 namespace kestrane::xls {
 
+// Equal texts; copies of one text share their characters, which then need no comparing.
+inline bool sameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 struct TqelXLSFont {
     enum Style : quint8 { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
     enum Pitch : quint8 { PitchDefault = 0, PitchFixed = 1, PitchVariable = 2 };
@@ -21,7 +26,7 @@ struct TqelXLSFont {
 
     bool operator==(const TqelXLSFont& o) const {
         return charset == o.charset && color == o.color && size == o.size && pitch == o.pitch &&
-               style == o.style && name == o.name;
+               style == o.style && sameText(name, o.name);
     }
 };
 

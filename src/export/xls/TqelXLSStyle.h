@@ -29,7 +29,14 @@ struct TqelXLSStyle {
     quint32 fillBackground = 0;
     QString format; // empty: General
 
-    bool operator==(const TqelXLSStyle&) const = default;
+    // Cheap fields first: equal looks are compared over and over as a producer gives them.
+    bool operator==(const TqelXLSStyle& o) const {
+        return horizontalAlignment == o.horizontalAlignment &&
+               verticalAlignment == o.verticalAlignment && wrap == o.wrap &&
+               rotation == o.rotation && fillPattern == o.fillPattern &&
+               fillForeground == o.fillForeground && fillBackground == o.fillBackground &&
+               borders == o.borders && font == o.font && sameText(format, o.format);
+    }
 };
 
 struct TqelXLSStyleHash {

@@ -1,23 +1,32 @@
 #include "export/xls/TqelXLSWorkbook.h"
 
+#include "common/Error.h"
+
 namespace kestrane::xls {
 
-TqelXLSWorkbook::TqelXLSWorkbook() : m_defaultStyle(&keepStyle(TqelXLSStyle())) {}
+TqelXLSWorkbook::TqelXLSWorkbook() {
+    keepStyle(TqelXLSStyle());
+}
 
-const TqelXLSStyle& TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
-    for (const TqelXLSStyle* recent : m_recentStyles)
-        if (recent && (recent == &style || *recent == style))
-            return *recent;
-    const TqelXLSStyle* kept;
+quint16 TqelXLSWorkbook::keepStyle(const TqelXLSStyle& style) {
+    for (size_t k = 0; k < m_recentStyles.size(); ++k) { // the latest first
+        const Recent& recent = m_recentStyles[(m_recentNext - 1 - k) % m_recentStyles.size()];
+        if (recent.style && (recent.style == &style || *recent.style == style))
+            return recent.index;
+    }
+    quint16 kept;
     if (auto it = m_styleLookup.find(style); it != m_styleLookup.end()) {
         kept = it->second;
     } else {
-        kept = &m_styles.emplace_back(style);
+        if (m_styles.size() >= MaxStyles)
+            throw Error(QStringLiteral("工作簿的单元格格式超过 %1 种").arg(MaxStyles));
+        kept = static_cast<quint16>(m_styles.size());
+        m_styles.push_back(style);
         m_styleLookup.emplace(style, kept);
     }
-    m_recentStyles[m_recentNext] = kept;
-    m_recentNext = (m_recentNext + 1) % m_recentStyles.size();
-    return *kept;
+    m_recentStyles[m_recentNext % m_recentStyles.size()] = {&m_styles[kept], kept};
+    ++m_recentNext;
+    return kept;
 }
 
 void TqelXLSWorkbook::SetTitle(const QString& title) {

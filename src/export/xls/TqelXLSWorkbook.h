@@ -30,20 +30,28 @@ public:
     TqelXLSWorksheet& Sheet(int i) { return *m_sheets.at(static_cast<size_t>(i)); }
     const TqelXLSWorksheet& Sheet(int i) const { return *m_sheets.at(static_cast<size_t>(i)); }
 
-    // The look a new range starts with.
-    const TqelXLSStyle& DefaultStyle() const { return *m_defaultStyle; }
-    // The workbook's one copy of a look equal to `style`; it lives as long as the workbook.
-    const TqelXLSStyle& keepStyle(const TqelXLSStyle& style);
+    // At most this many distinct looks (Excel 97-2003 itself takes about 4000).
+    static constexpr size_t MaxStyles = 0x10000;
+
+    // The look a new range starts with, the first of Styles().
+    const TqelXLSStyle& DefaultStyle() const { return m_styles.front(); }
+    // The position in Styles() of the workbook's one copy of a look equal to `style`, which
+    // lives as long as the workbook.
+    quint16 keepStyle(const TqelXLSStyle& style);
     // The distinct looks kept so far, in the order they were first given.
     const std::deque<TqelXLSStyle>& Styles() const { return m_styles; }
+    const TqelXLSStyle& StyleAt(quint16 index) const { return m_styles[index]; }
 
 private:
     std::deque<TqelXLSStyle> m_styles;
-    std::unordered_map<TqelXLSStyle, const TqelXLSStyle*, TqelXLSStyleHash> m_styleLookup;
+    std::unordered_map<TqelXLSStyle, quint16, TqelXLSStyleHash> m_styleLookup;
     // The last few looks given: producers repeat a few looks cell after cell.
-    std::array<const TqelXLSStyle*, 4> m_recentStyles{};
+    struct Recent {
+        const TqelXLSStyle* style;
+        quint16 index;
+    };
+    std::array<Recent, 4> m_recentStyles{};
     size_t m_recentNext = 0;
-    const TqelXLSStyle* m_defaultStyle;
     QString m_title = QStringLiteral("qel_Report");
     std::vector<std::unique_ptr<TqelXLSWorksheet>> m_sheets;
 };

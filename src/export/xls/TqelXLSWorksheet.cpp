@@ -31,7 +31,13 @@ TqelXLSRange& TqelXLSWorksheet::AddRange(int left, int top, int right, int botto
     TqelXLSRect rect{left, top, std::max(left, right), std::max(top, bottom)};
     widenColumns(rect.left, rect.right);
     widenRows(rect.top, rect.bottom);
-    return m_ranges.emplace_back(this, rect, &m_workbook->DefaultStyle());
+    const bool merged = rect.left != rect.right || rect.top != rect.bottom;
+    const bool wide = merged || rect.top > TqelXLSRange::MaxCompactRow ||
+                      rect.left > TqelXLSRange::MaxCompactColumn;
+    TqelXLSRange& range = m_ranges.emplace_back(rect.left, rect.top, quint16(0), wide, merged);
+    if (wide)
+        m_wideRects.emplace(&range, rect);
+    return range;
 }
 
 size_t TqelXLSWorksheet::keepOtherValue(const QVariant& value) {

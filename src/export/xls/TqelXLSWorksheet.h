@@ -54,7 +54,7 @@ public:
     // A break before the row, unless that row already has one.
     void AddPageBreak(int row);
 
-    const XlsChunkedList<TqelXLSRange>& Ranges() const { return m_ranges; }
+    const XlsChunkedList<TqelXLSRange, TqelXLSWorksheet>& Ranges() const { return m_ranges; }
     const std::deque<TqelXLSCol>& Columns() const { return m_columns; }
     const std::deque<TqelXLSRow>& Rows() const { return m_rows; }
     // The row object of that index, or null when none was asked for.
@@ -69,6 +69,8 @@ public:
 private:
     friend class TqelXLSRange;
     XlsTextStore& texts() { return m_texts; }
+    const XlsTextStore& texts() const { return m_texts; }
+    const TqelXLSRect& wideRect(const TqelXLSRange* range) const { return m_wideRects.at(range); }
     size_t keepOtherValue(const QVariant& value);
     const QVariant& otherValue(size_t index) const { return m_otherValues[index]; }
     QString formula(const TqelXLSRange* range) const;
@@ -79,8 +81,10 @@ private:
 
     TqelXLSWorkbook* m_workbook;
     QString m_name;
-    XlsChunkedList<TqelXLSRange> m_ranges;
+    XlsChunkedList<TqelXLSRange, TqelXLSWorksheet> m_ranges{this};
     XlsTextStore m_texts;
+    // The corners of merged ranges and of ranges too far out to keep them in themselves.
+    std::unordered_map<const TqelXLSRange*, TqelXLSRect> m_wideRects;
     std::deque<QVariant> m_otherValues;
     std::unordered_map<const TqelXLSRange*, QString> m_formulas;
     std::deque<TqelXLSCol> m_columns;

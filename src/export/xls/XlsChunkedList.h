@@ -1,10 +1,13 @@
 #pragma once
 // An append-only list that keeps every element at its address, like a deque, but allocates in
 // chunks of many elements: a sheet may hold millions of ranges, and a deque of objects this
-// size would allocate every second one separately. A chunk is a large block of 2 MiB.
+// size would allocate every second one separately. A chunk is a large block of 2 MiB on a
+// 2 MiB boundary that begins with a pointer to the list's owner, so an element finds its
+// owner from its own address and need not carry a pointer to it.
 #include "export/xls/XlsLargeBlock.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -13,17 +16,26 @@
 
 namespace kestrane::xls {
 
-template <typename T, size_t ChunkSize = (size_t(2) << 20) / sizeof(T)> class XlsChunkedList {
+template <typename T, typename Owner> class XlsChunkedList {
+    struct Slot {
+        alignas(T) unsigned char bytes[sizeof(T)];
+    };
+    static constexpr size_t kChunkBytes = kLargeBlockAlignment;
+    // Slots at the chunk's start given to the owner pointer.
+    static constexpr size_t kHeadSlots = (sizeof(Owner*) + sizeof(Slot) - 1) / sizeof(Slot);
+
 public:
-    XlsChunkedList() = default;
+    static constexpr size_t ChunkSize = kChunkBytes / sizeof(Slot) - kHeadSlots;
+
+    explicit XlsChunkedList(Owner* owner) : m_owner(owner) {}
     XlsChunkedList(const XlsChunkedList&) = delete;
     XlsChunkedList& operator=(const XlsChunkedList&) = delete;
     ~XlsChunkedList() { clear(); }
 
     template <typename... Args> T& emplace_back(Args&&... args) {
         if (m_size % ChunkSize == 0 && m_size / ChunkSize == m_chunks.size())
-            m_chunks.push_back(makeLargeBlock<Slot>(ChunkSize));
-        T* p = new (m_chunks[m_size / ChunkSize][m_size % ChunkSize].bytes)
+            addChunk();
+        T* p = new (m_chunks[m_size / ChunkSize][kHeadSlots + m_size % ChunkSize].bytes)
             T(std::forward<Args>(args)...);
         ++m_size;
         return *p;
@@ -76,14 +88,24 @@ public:
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, m_size}; }
 
-private:
-    struct Slot {
-        alignas(T) unsigned char bytes[sizeof(T)];
-    };
-    T* ptr(size_t i) const {
-        return std::launder(reinterpret_cast<T*>(m_chunks[i / ChunkSize][i % ChunkSize].bytes));
+    // The owner of the list that holds `element`.
+    static Owner* ownerOf(const T* element) {
+        const auto chunk = reinterpret_cast<std::uintptr_t>(element) & ~(kChunkBytes - 1);
+        return *reinterpret_cast<Owner* const*>(chunk);
     }
 
+private:
+    T* ptr(size_t i) const {
+        return std::launder(
+            reinterpret_cast<T*>(m_chunks[i / ChunkSize][kHeadSlots + i % ChunkSize].bytes));
+    }
+    void addChunk() {
+        auto chunk = makeLargeBlock<Slot>(kChunkBytes / sizeof(Slot));
+        *reinterpret_cast<Owner**>(chunk.get()) = m_owner;
+        m_chunks.push_back(std::move(chunk));
+    }
+
+    Owner* m_owner;
     std::vector<std::unique_ptr<Slot[], LargeBlockDeleter>> m_chunks;
     size_t m_size = 0;
 };

@@ -4,6 +4,10 @@
 
 #include <QFileDevice>
 
+#if defined(__linux__)
+#include <fcntl.h>
+#endif
+
 namespace kestrane::xls {
 
 namespace {
@@ -26,6 +30,18 @@ void writeWhole(QIODevice& device, const char* data, qint64 size) {
         data += written;
         size -= written;
     }
+}
+
+void startWriteback(QIODevice& device, qint64 pos, qint64 size) {
+#if defined(__linux__)
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (file && file->handle() >= 0)
+        sync_file_range(file->handle(), pos, size, SYNC_FILE_RANGE_WRITE); // advice only
+#else
+    Q_UNUSED(device);
+    Q_UNUSED(pos);
+    Q_UNUSED(size);
+#endif
 }
 
 void seekTo(QIODevice& device, qint64 pos) {

@@ -9,6 +9,10 @@ namespace kestrane::xls {
 
 // Writes all `size` bytes or throws.
 void writeWhole(QIODevice& device, const char* data, qint64 size);
+// Asks the system to start writing `size` bytes at `pos` of a file to its disk now, so that
+// the disk works while the rest is prepared and the final sync has less left to wait for.
+// Nothing happens for other devices or where the system offers no such request.
+void startWriteback(QIODevice& device, qint64 pos, qint64 size);
 // Moves the device to `pos` or throws.
 void seekTo(QIODevice& device, qint64 pos);
 

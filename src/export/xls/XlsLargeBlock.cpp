@@ -11,17 +11,34 @@
 namespace kestrane::xls {
 
 namespace {
-constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kHugePage = kLargeBlockAlignment;
 
 // The 16 bytes in front of every block hold how it was made, so freeing knows: the length of
-// the mapping that starts one huge page before the block, or 0 for a block from malloc.
+// the mapping that starts one huge page before the block, or 0 for a block from the C heap,
+// which then begins at `heap`.
 struct Header {
     size_t mapped;
+    void* heap;
 };
 constexpr size_t kHeaderSize = 16;
+static_assert(sizeof(Header) <= kHeaderSize);
 
 Header* headerOf(void* data) {
     return reinterpret_cast<Header*>(static_cast<char*>(data) - kHeaderSize);
+}
+
+// A block from the C heap; a large one starts on a huge-page boundary, with the huge page in
+// front of it left unused but for the header.
+void* allocateFromHeap(size_t bytes) {
+    const size_t front = bytes >= kHugePage / 2 ? kHugePage : kHeaderSize;
+    void* heap = std::malloc(bytes + front + (front == kHugePage ? kHugePage : 0));
+    if (!heap)
+        throw std::bad_alloc();
+    const auto base = reinterpret_cast<std::uintptr_t>(heap);
+    const std::uintptr_t data = (base + front + front - 1) / front * front;
+    headerOf(reinterpret_cast<void*>(data))->mapped = 0;
+    headerOf(reinterpret_cast<void*>(data))->heap = heap;
+    return reinterpret_cast<void*>(data);
 }
 } // namespace
 
@@ -49,24 +66,20 @@ void* allocateLargeBlock(size_t bytes) {
         return reinterpret_cast<void*>(data);
     }
 #endif
-    auto* p = static_cast<char*>(std::malloc(bytes + kHeaderSize));
-    if (!p)
-        throw std::bad_alloc();
-    reinterpret_cast<Header*>(p)->mapped = 0;
-    return p + kHeaderSize;
+    return allocateFromHeap(bytes);
 }
 
 void freeLargeBlock(void* block) noexcept {
     if (!block)
         return;
-    const size_t mapped = headerOf(block)->mapped;
+    const Header* header = headerOf(block);
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (mapped) {
-        munmap(static_cast<char*>(block) - kHugePage, mapped);
+    if (header->mapped) {
+        munmap(static_cast<char*>(block) - kHugePage, header->mapped);
         return;
     }
 #endif
-    std::free(static_cast<char*>(block) - kHeaderSize);
+    std::free(header->heap);
 }
 
 } // namespace kestrane::xls

@@ -1,11 +1,15 @@
 #pragma once
 // Memory for the model's large blocks (range chunks, text blocks). Blocks of at least 1 MiB
-// are placed on 2 MiB boundaries and offered to the kernel for huge pages: filling a sheet of a
-// million cells then takes a few hundred page faults instead of tens of thousands.
+// start on a 2 MiB boundary (so a chunk of 2 MiB can be found from the address of anything in
+// it) and are offered to the kernel for huge pages: filling a sheet of a million cells then
+// takes a few hundred page faults instead of tens of thousands.
 #include <cstddef>
 #include <memory>
 
 namespace kestrane::xls {
+
+// The alignment of blocks of at least half of it.
+constexpr size_t kLargeBlockAlignment = size_t(2) << 20;
 
 void* allocateLargeBlock(size_t bytes);
 void freeLargeBlock(void* block) noexcept;

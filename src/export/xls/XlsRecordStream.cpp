@@ -17,8 +17,7 @@ XlsRecordStream::XlsRecordStream(QIODevice& device, qint64 base) : m_device(devi
 void XlsRecordStream::write(const char* data, size_t size) {
     if (size >= kFlushSize) {
         flush();
-        writeWhole(m_device, data, static_cast<qint64>(size));
-        m_flushed += size;
+        handOver(data, size);
         return;
     }
     m_buffer.insert(m_buffer.end(), data, data + size);
@@ -55,9 +54,15 @@ void XlsRecordStream::patch(quint64 at, const char* data, size_t size) {
 void XlsRecordStream::flush() {
     if (m_buffer.empty())
         return;
-    writeWhole(m_device, m_buffer.data(), static_cast<qint64>(m_buffer.size()));
-    m_flushed += m_buffer.size();
+    handOver(m_buffer.data(), m_buffer.size());
     m_buffer.clear();
+}
+
+// Bytes that follow the flushed ones go to the device and on towards the disk.
+void XlsRecordStream::handOver(const char* data, size_t size) {
+    writeWhole(m_device, data, static_cast<qint64>(size));
+    startWriteback(m_device, m_base + static_cast<qint64>(m_flushed), static_cast<qint64>(size));
+    m_flushed += size;
 }
 
 } // namespace kestrane::xls

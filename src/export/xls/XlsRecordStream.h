@@ -32,6 +32,8 @@ public:
     void flush();
 
 private:
+    void handOver(const char* data, size_t size);
+
     QIODevice& m_device;
     qint64 m_base;
     quint64 m_flushed = 0;
