@@ -8,6 +8,10 @@
 
 namespace kestrane::report {
 
+namespace {
+constexpr std::size_t kKeptScratchBytes = std::size_t(4) << 20;
+} // namespace
+
 QByteArray TRMEMFPage::stream() const {
     if (m_streamSize == 0)
         return {};
@@ -36,6 +40,9 @@ void TRMEMFPage::setStream(QByteArrayView bytes) {
     if (n <= 0)
         throw Error(QStringLiteral("报表页数据无法保存。"));
     m_packed = QByteArray(scratch.data(), n);
+    // An unusually large page does not keep its room for the rest of the thread's life.
+    if (scratch.capacity() > kKeptScratchBytes)
+        std::vector<char>().swap(scratch);
 }
 
 } // namespace kestrane::report
