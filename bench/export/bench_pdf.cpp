@@ -9,6 +9,10 @@
 //
 //   cmake -S . -B build -G Ninja -DKESTRANE_BENCH=ON && cmake --build build --target bench_pdf
 //   build/bench/export/bench_pdf 250 1000 --keep /tmp/pdfs
+//   build/bench/export/bench_pdf --once 250     (one export after one to warm the caches:
+//                                               "export WALL s cpu CPU s", then the same for
+//                                               unpacking and drawing the pages alone, for
+//                                               profiling and comparing two builds)
 #include "DetailRows.h"
 #include "PairedRuns.h"
 #include "export/image/JpegEncoder.h"
@@ -42,6 +46,16 @@ namespace {
 // Rows of the detail view per page of the stock template, near enough to size a run.
 constexpr int kRowsPerPage = 31;
 
+// Drawing alone: every page unpacked and drawn over one canvas as the export does it.
+Sample drawAlone(const TRMEMFPages& pages) {
+    TRMPageRenderer renderer;
+    QImage canvas(pagePixels(pages.page(0), 96.0), QImage::Format_RGB32);
+    return measure([&] {
+        for (int i = 0; i < pages.Count(); ++i)
+            paintPageImage(canvas, renderer, pages, i, *TRMPreparedReport::unpackPage(pages, i));
+    });
+}
+
 // Encoding alone: every page drawn as the export draws it, outside the timing; its encoding
 // timed.
 Sample encodeAlone(const TRMEMFPages& pages) {
@@ -59,7 +73,7 @@ Sample encodeAlone(const TRMEMFPages& pages) {
     return sum;
 }
 
-void benchmarkPages(int pages, const QString& keep) {
+void benchmarkPages(int pages, const QString& keep, bool once) {
     QWidget form;
     form.setObjectName(QStringLiteral("FrmKestrane"));
     auto* cdsPrint = new MemTable(&form);
@@ -85,6 +99,17 @@ void benchmarkPages(int pages, const QString& keep) {
                              .filePath(QStringLiteral("bench_pdf_%1.pdf").arg(count));
     TRMPDFExport filter;
     filter.ShowDialog = false;
+    if (once) {
+        report->ExportTo(&filter, file);
+        bool ok = false;
+        const Sample sample = measure([&] { ok = report->ExportTo(&filter, file); });
+        drawAlone(*report->EMFPages());
+        const Sample drawing = drawAlone(*report->EMFPages());
+        std::printf("export %.4f s cpu %.4f s%s draw %.4f s cpu %.4f s\n", sample.wall, sample.cpu,
+                    ok ? "" : " FAILED", drawing.wall, drawing.cpu);
+        QFile::remove(file);
+        return;
+    }
     const long before = peakRssMiB();
     long after = -1;
     const Side exporting{"export", [&] {
@@ -116,15 +141,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QList<int> sizes;
     QString keep;
+    bool once = false;
     for (int i = 1; i < argc; ++i) {
         if (QByteArray(argv[i]) == "--keep" && i + 1 < argc)
             keep = QString::fromLocal8Bit(argv[++i]);
+        else if (QByteArray(argv[i]) == "--once")
+            once = true;
         else
             sizes.append(QByteArray(argv[i]).toInt());
     }
     if (sizes.isEmpty())
         sizes = {250, 1000};
     for (int pages : sizes)
-        benchmarkPages(pages, keep);
+        benchmarkPages(pages, keep, once);
     return 0;
 }

@@ -39,8 +39,22 @@ struct Compressor {
 
 } // namespace
 
+namespace {
+
+// 32-bit pixels lie in memory as blue, green, red and an unused byte on a little-endian
+// machine, a layout libjpeg-turbo reads as it stands; so do RGB bytes. Other layouts are
+// converted to RGB bytes first.
+bool readAsItStands(const QImage& image) {
+    return image.format() == QImage::Format_RGB888 ||
+           (image.format() == QImage::Format_RGB32 && Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+}
+
+} // namespace
+
 QByteArray encodeJpeg(const QImage& image, const JpegSettings& settings) {
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const QImage rows =
+        readAsItStands(image) ? image : image.convertToFormat(QImage::Format_RGB888);
+    const bool bgrx = rows.format() == QImage::Format_RGB32;
     Compressor c;
     ErrorManager errors;
     c.cinfo.err = jpeg_std_error(&errors.base);
@@ -51,10 +65,10 @@ QByteArray encodeJpeg(const QImage& image, const JpegSettings& settings) {
                               QString::fromLocal8Bit(errors.message));
     jpeg_create_compress(&c.cinfo);
     jpeg_mem_dest(&c.cinfo, &c.buffer, &c.size);
-    c.cinfo.image_width = JDIMENSION(rgb.width());
-    c.cinfo.image_height = JDIMENSION(rgb.height());
-    c.cinfo.input_components = 3;
-    c.cinfo.in_color_space = JCS_RGB;
+    c.cinfo.image_width = JDIMENSION(rows.width());
+    c.cinfo.image_height = JDIMENSION(rows.height());
+    c.cinfo.input_components = bgrx ? 4 : 3;
+    c.cinfo.in_color_space = bgrx ? JCS_EXT_BGRX : JCS_RGB;
     jpeg_set_defaults(&c.cinfo);
     jpeg_set_quality(&c.cinfo, std::clamp(settings.quality, 1, 100), TRUE);
     if (settings.grayscale)
@@ -63,7 +77,7 @@ QByteArray encodeJpeg(const QImage& image, const JpegSettings& settings) {
         jpeg_simple_progression(&c.cinfo);
     jpeg_start_compress(&c.cinfo, TRUE);
     while (c.cinfo.next_scanline < c.cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(rgb.constScanLine(int(c.cinfo.next_scanline)));
+        JSAMPROW row = const_cast<JSAMPROW>(rows.constScanLine(int(c.cinfo.next_scanline)));
         jpeg_write_scanlines(&c.cinfo, &row, 1);
     }
     jpeg_finish_compress(&c.cinfo);

@@ -8,12 +8,17 @@
 #include "report/render/TRMPageImage.h"
 
 #include <QFileInfo>
+#include <QThread>
+#include <algorithm>
 
 namespace kestrane::exporting {
 
 namespace {
 
 constexpr double kScreenDpi = 96.0;
+// Encoders at work at once on a machine with many processors: more hold more pages' canvases
+// and pictures in memory for little gain.
+constexpr int kMostEncoders = 4;
 
 // The rows of the bitmap from top to bottom, each its pixels as red, green, blue bytes, with
 // no row padding.
@@ -60,7 +65,8 @@ bool TRMPDFExport::runOptionsDialog() {
 }
 
 void TRMPDFExport::OnBeginDoc() {
-    m_encoding = {}; // an export broken off leaves nothing behind
+    m_encodings.clear(); // an export broken off leaves nothing behind
+    m_canvases.clear();
     if (SearchableText) {
         m_searchable =
             std::make_unique<TRMSearchablePdf>(stream(), QFileInfo(fileName()).completeBaseName());
@@ -68,6 +74,10 @@ void TRMPDFExport::OnBeginDoc() {
     }
     m_pageSize = pageCount() > 0 ? report::pagePixels(pages().page(0), kScreenDpi) : QSize();
     m_document = std::make_unique<TRMPDFDocument>(stream(), m_pageSize);
+    // A canvas for the page being drawn and one for each page being encoded; a canvas comes
+    // round again only after its page has been collected, so it is drawn over in place.
+    const int processors = std::clamp(QThread::idealThreadCount(), 2, kMostEncoders + 1);
+    m_canvases.assign(size_t(processors), QImage());
     m_document->begin();
 }
 
@@ -80,17 +90,32 @@ void TRMPDFExport::OnEndPage() {
                               [this](QPainter& painter) { drawPage(painter, QSizeF(1, 1)); });
         return;
     }
-    const QImage drawn = pageImage(m_pageSize);
-    writeEncodedPage();
-    m_encoding = std::async(std::launch::async, encodePage, drawn, PixelFormat,
-                            m_imageFormat == ifJPG, JPEGQuality);
+    QImage& canvas = m_canvases[pageIndex() % m_canvases.size()];
+    if (canvas.size() != m_pageSize)
+        canvas = QImage(m_pageSize, QImage::Format_RGB32);
+    paintPageImage(canvas);
+    // The encoders go on with this page and the ones before it while the oldest is written.
+    std::optional<TRMPDFImage> oldest;
+    if (m_encodings.size() >= encodersAtOnce())
+        oldest = collectOldestPage();
+    m_encodings.push_back(std::async(std::launch::async, encodePage, canvas, PixelFormat,
+                                     m_imageFormat == ifJPG, JPEGQuality));
+    if (oldest)
+        writePage(*oldest);
 }
 
-// The objects of the page whose picture is being encoded, if any.
-void TRMPDFExport::writeEncodedPage() {
-    if (!m_encoding.valid())
-        return;
-    const TRMPDFImage image = m_encoding.get();
+// One encoder for each processor but the one drawing, and at least one.
+size_t TRMPDFExport::encodersAtOnce() const { return m_canvases.size() - 1; }
+
+std::optional<TRMPDFImage> TRMPDFExport::collectOldestPage() {
+    if (m_encodings.empty())
+        return std::nullopt;
+    std::future<TRMPDFImage> oldest = std::move(m_encodings.front());
+    m_encodings.pop_front();
+    return oldest.get();
+}
+
+void TRMPDFExport::writePage(const TRMPDFImage& image) {
     m_document->beginPage();
     m_document->endPage(image);
 }
@@ -101,9 +126,11 @@ void TRMPDFExport::OnEndDoc() {
         m_searchable.reset();
         return;
     }
-    writeEncodedPage();
+    while (std::optional<TRMPDFImage> page = collectOldestPage())
+        writePage(*page);
     m_document->end(pageCount());
     m_document.reset();
+    m_canvases.clear();
 }
 
 } // namespace kestrane::exporting

@@ -11,8 +11,12 @@
 #include "export/pdf/TRMPDFDocument.h"
 #include "report/export/TRMExportFilter.h"
 
+#include <QImage>
+#include <deque>
 #include <future>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kestrane::exporting {
 
@@ -48,13 +52,17 @@ protected:
     bool runOptionsDialog() override;
 
 private:
-    void writeEncodedPage();
+    size_t encodersAtOnce() const;
+    std::optional<TRMPDFImage> collectOldestPage();
+    void writePage(const TRMPDFImage& image);
 
     TRMImageFormat m_imageFormat = ifJPG;
-    // A page's picture is reduced and encoded on a worker thread while the next page is drawn;
-    // its objects are written, in page order, once the picture is ready. At most one page is
-    // in hand besides the one being drawn.
-    std::future<TRMPDFImage> m_encoding;
+    // Pages' pictures are reduced and encoded on worker threads, one for each further
+    // processor, while the next page is drawn; their objects are written, in page order, once
+    // the oldest picture is ready. The pages in hand are the one being drawn and those being
+    // encoded, each on a canvas of its own.
+    std::deque<std::future<TRMPDFImage>> m_encodings;
+    std::vector<QImage> m_canvases;
     QSize m_pageSize;
     std::unique_ptr<TRMPDFDocument> m_document;
     std::unique_ptr<TRMSearchablePdf> m_searchable;

@@ -81,6 +81,11 @@ QImage TRMExportFilter::pageImage(QSize size) const {
     return renderPageImage(*r.renderer, *r.pages, r.pageIndex, page(), size);
 }
 
+void TRMExportFilter::paintPageImage(QImage& canvas) const {
+    const TRMExportRun& r = run();
+    report::paintPageImage(canvas, *r.renderer, *r.pages, r.pageIndex, page());
+}
+
 void TRMExportFilter::drawView(QPainter& painter, const TRMView& view, QSizeF scale) const {
     run().renderer->drawView(painter, view, scale);
 }

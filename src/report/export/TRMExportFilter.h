@@ -94,6 +94,8 @@ public:
     // The current page drawn onto a white image of `size` pixels, its paper stretched to fill
     // the image.
     QImage pageImage(QSize size) const;
+    // The current page drawn over `canvas` the same way, in place when no one else holds it.
+    void paintPageImage(QImage& canvas) const;
     // Draws one view of the current page, at its own position on the page.
     void drawView(QPainter& painter, const TRMView& view, QSizeF scale) const;
     // A further output file (a page of its own, say), written like stream(). When the export

@@ -11,33 +11,6 @@ namespace kestrane::report {
 
 namespace {
 
-QTextOption textOption(const TRMMemoView& memo) {
-    QTextOption option;
-    switch (memo.Alignment) {
-    case 1:
-        option.setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
-        break;
-    case 2:
-        option.setAlignment(Qt::AlignHCenter);
-        break;
-    case 3:
-        option.setAlignment(Qt::AlignJustify);
-        break;
-    default:
-        option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-        break;
-    }
-    if (!memo.WordWrap())
-        option.setWrapMode(QTextOption::NoWrap);
-    else if (memo.memoFlag(flWordBreak))
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    else
-        option.setWrapMode(QTextOption::WordWrap);
-    if (memo.memoFlag(flRTLReading))
-        option.setTextDirection(Qt::RightToLeft);
-    return option;
-}
-
 // Memo lines may still hold line breaks of their own (a value with several lines).
 QStringList paragraphsOf(const QStringList& text) {
     QStringList out;
@@ -56,30 +29,23 @@ QStringList paragraphsOf(const QStringList& text) {
 } // namespace
 
 TRMMemoLayout::TRMMemoLayout(const TRMMemoView& memo, const QStringList& text, const QFont& font,
-                             const QRectF& viewRect)
+                             const QRectF& viewRect, TRMTextLayoutCache& cache)
     : m_memo(memo), m_view(viewRect) {
     m_inner = viewRect.adjusted(memo.GapX, memo.GapY, -memo.GapX, -memo.GapY);
     m_frame = rotatedSideways() ? QSizeF(m_inner.height(), m_inner.width()) : m_inner.size();
-    const QTextOption option = textOption(memo);
     const double width = std::max(0.0, m_frame.width());
     double y = 0;
     bool first = true;
-    for (const QString& paragraph : paragraphsOf(text)) {
-        auto layout = std::make_unique<QTextLayout>(paragraph, font);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
+    for (const QString& text : paragraphsOf(text)) {
+        std::shared_ptr<const TRMShapedParagraph> shaped = cache.paragraph(text, memo, font, width);
+        if (shaped->layout.lineCount() > 0) {
             if (!first)
                 y += memo.LineSpacing;
             first = false;
-            line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            y += line.height();
-            m_widest = std::max(m_widest, line.naturalTextWidth());
         }
-        layout->endLayout();
-        m_paragraphs.push_back(std::move(layout));
+        m_paragraphs.push_back(Paragraph{std::move(shaped), y});
+        y += m_paragraphs.back().shaped->height;
+        m_widest = std::max(m_widest, m_paragraphs.back().shaped->widest);
     }
     m_textHeight = y;
 }
@@ -142,8 +108,8 @@ void TRMMemoLayout::draw(QPainter& painter, QSizeF scale, TRMTextLineReceiver* r
     painter.setWorldTransform(frameToPage() * toDevice);
     QColor color = TRMColors::toQColor(m_memo.Font.Color);
     painter.setPen(color.isValid() ? color : QColor(Qt::black));
-    for (const auto& layout : m_paragraphs)
-        layout->draw(&painter, QPointF(0, 0));
+    for (const Paragraph& p : m_paragraphs)
+        p.shaped->layout.draw(&painter, QPointF(0, p.top));
     if (m_memo.memoFlag(flUnderlines))
         drawUnderlines(painter);
     painter.restore();
@@ -158,10 +124,11 @@ void TRMMemoLayout::drawUnderlines(QPainter& painter) const {
     pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     const double gap = rotatedSideways() ? m_memo.GapY : m_memo.GapX;
-    for (const auto& layout : m_paragraphs) {
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const double y = line.y() + line.height() + m_memo.LineSpacing / 2.0;
+    for (const Paragraph& p : m_paragraphs) {
+        const QTextLayout& layout = p.shaped->layout;
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
+            const double y = p.top + line.y() + line.height() + m_memo.LineSpacing / 2.0;
             painter.drawLine(QPointF(-gap, y), QPointF(m_frame.width() + gap, y));
         }
     }
@@ -169,17 +136,18 @@ void TRMMemoLayout::drawUnderlines(QPainter& painter) const {
 
 void TRMMemoLayout::report(TRMTextLineReceiver& receiver) const {
     const QTransform toPage = frameToPage();
-    for (const auto& layout : m_paragraphs) {
-        const QString& text = layout->text();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
+    for (const Paragraph& p : m_paragraphs) {
+        const QTextLayout& layout = p.shaped->layout;
+        const QString& text = layout.text();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine line = layout.lineAt(i);
             TRMTextLine out;
             out.text = text.mid(line.textStart(), line.textLength());
             if (out.text.trimmed().isEmpty())
                 continue;
-            const QRectF rect = line.naturalTextRect();
+            const QRectF rect = line.naturalTextRect().translated(0, p.top);
             out.rect = toPage.mapRect(rect);
-            out.origin = toPage.map(QPointF(rect.left(), line.y() + line.ascent()));
+            out.origin = toPage.map(QPointF(rect.left(), p.top + line.y() + line.ascent()));
             out.view = &m_memo;
             receiver.textLine(out);
         }

@@ -5,6 +5,7 @@
 // drawing both come from this one layout, so a memo sized by neededHeight() shows every line
 // and ends where its text ends.
 #include "report/model/TRMMemoView.h"
+#include "report/render/TRMTextLayoutCache.h"
 
 #include <QFont>
 #include <QRectF>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QPainter;
-class QTextLayout;
 
 namespace kestrane::report {
 
@@ -22,9 +22,9 @@ class TRMTextLineReceiver;
 class TRMMemoLayout {
 public:
     // Lays out `text` (one entry per memo line) for `memo` placed in `viewRect` (design
-    // pixels of the page) with `font`.
+    // pixels of the page) with `font`, taking paragraphs laid out before from `cache`.
     TRMMemoLayout(const TRMMemoView& memo, const QStringList& text, const QFont& font,
-                  const QRectF& viewRect);
+                  const QRectF& viewRect, TRMTextLayoutCache& cache);
     ~TRMMemoLayout();
 
     // Height of the laid-out lines.
@@ -48,7 +48,11 @@ private:
     QSizeF m_frame; // the text frame: the inner rectangle turned by the rotation
     double m_textHeight = 0;
     double m_widest = 0; // widest natural line
-    std::vector<std::unique_ptr<QTextLayout>> m_paragraphs;
+    struct Paragraph {
+        std::shared_ptr<const TRMShapedParagraph> shaped;
+        double top; // of its first line in the text frame
+    };
+    std::vector<Paragraph> m_paragraphs;
 };
 
 } // namespace kestrane::report

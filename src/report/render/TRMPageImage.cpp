@@ -13,10 +13,10 @@ namespace {
 constexpr double kDesignDpi = 96.0;
 constexpr double kMicrometresPerInch = 25400.0;
 
-// White paper of `size` pixels with the page drawn at `scale` image pixels per design pixel.
-QImage paintPage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
-                 const TRMPage& page, QSize size, QSizeF scale) {
-    QImage image(size, QImage::Format_RGB32);
+// White paper over the whole image with the page drawn at `scale` image pixels per design
+// pixel.
+void paintPage(QImage& image, TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+               const TRMPage& page, QSizeF scale) {
     image.setDotsPerMeterX(int(std::lround(kDesignDpi * scale.width() / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(kDesignDpi * scale.height() / 0.0254)));
     image.fill(Qt::white);
@@ -24,6 +24,12 @@ QImage paintPage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     renderer.drawPage(painter, page, &pages, pages.page(index).BackgroundIndex, scale);
+}
+
+QImage paintPage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                 const TRMPage& page, QSize size, QSizeF scale) {
+    QImage image(size, QImage::Format_RGB32);
+    paintPage(image, renderer, pages, index, page, scale);
     return image;
 }
 } // namespace
@@ -50,6 +56,11 @@ QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int 
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
                        const TRMPage& page, QSize size) {
     return paintPage(renderer, pages, index, page, size, stretchScale(pages.page(index), size));
+}
+
+void paintPageImage(QImage& canvas, TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                    const TRMPage& page) {
+    paintPage(canvas, renderer, pages, index, page, stretchScale(pages.page(index), canvas.size()));
 }
 
 } // namespace kestrane::report

@@ -29,4 +29,10 @@ QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int 
 QImage renderPageImage(TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
                        const TRMPage& page, QSize size);
 
+// Page `index` of `pages` drawn over `canvas` (white paper first), its paper stretched to fill
+// the canvas as above. A canvas no one else holds is drawn over in place, so a run of pages can
+// keep reusing one image's memory.
+void paintPageImage(QImage& canvas, TRMPageRenderer& renderer, const TRMEMFPages& pages, int index,
+                    const TRMPage& page);
+
 } // namespace kestrane::report

@@ -121,7 +121,7 @@ void TRMPageRenderer::drawMemo(QPainter& painter, const TRMMemoView& memo, QSize
     if (text.isEmpty())
         return;
     const TRMMemoLayout layout(memo, text, m_fonts.font(memo.Font, memo.CharSpacing),
-                               viewRect(memo));
+                               viewRect(memo), m_layouts);
     layout.draw(painter, scale, receiver);
 }
 
@@ -168,7 +168,7 @@ int TRMPageRenderer::measureMemoHeight(const TRMMemoView& memo) {
     if (text.isEmpty())
         return 2 * memo.GapY;
     const TRMMemoLayout layout(memo, text, m_fonts.font(memo.Font, memo.CharSpacing),
-                               viewRect(memo));
+                               viewRect(memo), m_layouts);
     return layout.neededHeight();
 }
 

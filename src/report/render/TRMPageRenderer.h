@@ -8,6 +8,7 @@
 #include "report/render/TRMFontCache.h"
 #include "report/render/TRMPictureCache.h"
 #include "report/render/TRMRichTextCache.h"
+#include "report/render/TRMTextLayoutCache.h"
 #include "report/render/TRMTextLine.h"
 
 #include <QSizeF>
@@ -74,6 +75,7 @@ private:
     TRMFontCache m_fonts;
     TRMPictureCache m_pictures;
     TRMRichTextCache m_richTexts;
+    TRMTextLayoutCache m_layouts;
 };
 
 } // namespace kestrane::report

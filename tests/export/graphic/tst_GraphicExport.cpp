@@ -5,6 +5,7 @@
 #include "report/PreparedPages.h"
 
 #include "export/graphic/TRMBMPExport.h"
+#include "export/image/JpegEncoder.h"
 #include "export/graphic/TRMEMFExport.h"
 #include "export/graphic/TRMJPEGExport.h"
 #include "export/graphic/TRMWMFExport.h"
@@ -336,6 +337,27 @@ private Q_SLOTS:
         const QString file = path(QStringLiteral("options.jpg"));
         QVERIFY(report.ExportTo(&filter, file));
         QCOMPARE(identify(file, QStringLiteral("%[colorspace] %[interlace] %Q")), seen);
+    }
+
+    // 32-bit pages go to libjpeg as their rows stand, other layouts through RGB rows: the
+    // encoded stream is the same byte for byte whatever layout the picture came in.
+    void jpegStreamIsTheSameForEveryLayout_data() { jpegOptions_data(); }
+    void jpegStreamIsTheSameForEveryLayout() {
+        QFETCH(bool, grayscale);
+        QFETCH(bool, progressive);
+        QFETCH(int, quality);
+        QImage page(123, 77, QImage::Format_RGB32); // odd sizes: rows with padding
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                page.setPixel(x, y, qRgb(x * 2, y * 3, (x * y) % 256));
+        const JpegSettings settings{quality, grayscale, progressive};
+        const QByteArray fromRgb =
+            encodeJpeg(page.convertToFormat(QImage::Format_RGB888), settings);
+        QVERIFY(fromRgb.startsWith("\xFF\xD8"));
+        QCOMPARE(encodeJpeg(page, settings), fromRgb);
+        QCOMPARE(encodeJpeg(page.convertToFormat(QImage::Format_ARGB32), settings), fromRgb);
+        const QImage decoded = QImage::fromData(encodeJpeg(page, settings), "JPEG");
+        QCOMPARE(decoded.size(), page.size());
     }
 
     // A further page's file that cannot be made stops the export with an error naming it;
