@@ -1,5 +1,7 @@
 #include "common/Gbk.h"
 
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
 
 using namespace kestrane;
@@ -32,6 +34,35 @@ private Q_SLOTS:
     void invalidBytesNeverFail() {
         const QString text = gbk::decode(QByteArray::fromHex("41ff"));
         QVERIFY(text.startsWith(u'A'));
+    }
+
+    // Every two-byte code and the byte 0x80, alone and between other text, read as the
+    // converter reads them; every character read back written as the converter writes it.
+    void everyCodeAsTheConverterHasIt() {
+        QStringDecoder decoder("GBK", QStringConverter::Flag::Stateless);
+        QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
+        QList<QByteArray> codes{QByteArray("\x80"), QByteArray("\x81"), QByteArray("\xff")};
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x30; trail <= 0xFF; ++trail)
+                codes.append(QByteArray().append(char(lead)).append(char(trail)));
+        QStringList wrongs;
+        int characters = 0;
+        for (const QByteArray& code : codes) {
+            for (const QByteArray& bytes : {code, QByteArray("a" + code + "\xcb\xce")}) {
+                const QString expected = decoder(bytes);
+                if (gbk::decode(bytes) != expected)
+                    wrongs << "decode " + QString::fromLatin1(bytes.toHex());
+            }
+            const QString text = decoder(code);
+            if (text.size() != 1 || text[0] == QChar::ReplacementCharacter)
+                continue;
+            ++characters;
+            const QByteArray expected = encoder(text);
+            if (gbk::encode(text) != expected || gbk::encode(QString(u"x" + text)) != "x" + expected)
+                wrongs << "encode " + QString::fromLatin1(code.toHex());
+        }
+        QVERIFY2(characters > 20000, qPrintable(QString::number(characters)));
+        QVERIFY2(wrongs.isEmpty(), qPrintable(wrongs.mid(0, 10).join(u", ")));
     }
 
     void truncateKeepsWholeCharacters() {

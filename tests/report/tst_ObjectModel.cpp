@@ -177,6 +177,18 @@ void tst_ObjectModel::ownership() {
     QCOMPARE(memo->parent(), page);
     delete memo;
     QVERIFY(page->views().isEmpty());
+    // A view deleted or given away from among others leaves the list; the rest keep their order.
+    QList<TRMView*> three;
+    for (int i = 0; i < 3; ++i) {
+        three << new TRMMemoView;
+        page->addView(three.back());
+    }
+    delete three[1];
+    QCOMPARE(page->views(), (QList<TRMView*>{three[0], three[2]}));
+    QObject elsewhere;
+    three[0]->setParent(&elsewhere);
+    QCOMPARE(page->views(), QList<TRMView*>{three[2]});
+    page->clearViews();
     auto* second = new TRMMemoView;
     page->addView(second);
     watch = second;

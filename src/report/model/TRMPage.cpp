@@ -3,6 +3,8 @@
 #include "report/model/TRMBandView.h"
 #include "report/model/TRMView.h"
 
+#include <QChildEvent>
+
 namespace kestrane::report {
 
 TRMPage::TRMPage(QObject* parent) : TRMObject(parent) {}
@@ -14,7 +16,16 @@ void TRMPage::addView(TRMView* view) {
         return;
     view->setParent(this);
     m_views.append(view);
-    QObject::connect(view, &QObject::destroyed, this, [this, view] { m_views.removeAll(view); });
+}
+
+// Sent while the child is being deleted, when only its QObject part is left: the list is
+// searched for its address only.
+void TRMPage::childEvent(QChildEvent* event) {
+    if (event->removed()) {
+        const QObject* child = event->child();
+        m_views.removeIf([child](const TRMView* view) { return view == child; });
+    }
+    TRMObject::childEvent(event);
 }
 
 void TRMPage::deleteView(TRMView* view) {

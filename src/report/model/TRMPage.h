@@ -63,6 +63,8 @@ public:
 
 protected:
     void describe(QList<Property>& out, QStringList& derived) const override;
+    // A view deleted on its own, or given another owner, leaves the list.
+    void childEvent(QChildEvent* event) override;
 
 private:
     QList<TRMView*> m_views;
