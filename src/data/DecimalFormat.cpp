@@ -1,6 +1,7 @@
 #include "data/DecimalFormat.h"
 
-#include <QHash>
+#include "common/StringMap.h"
+
 #include <QStringList>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -453,18 +454,18 @@ void DecimalFormat::append(QString& out, const QString& pattern, double value, Q
         QStringList sections;
         QList<SectionInfo> infos;
     };
-    static QHash<QString, Parsed> cache;
-    auto it = cache.constFind(pattern);
-    if (it == cache.constEnd()) {
+    thread_local StringMap<Parsed> cache;
+    auto it = cache.find(pattern);
+    if (it == cache.end()) {
         if (cache.size() > 256)
             cache.clear();
         Parsed parsed;
         parsed.sections = splitSections(pattern);
         for (const QString& sec : parsed.sections)
             parsed.infos.append(analyse(sec));
-        it = cache.insert(pattern, parsed);
+        it = cache.emplace(pattern, std::move(parsed)).first;
     }
-    const QStringList& sections = it->sections;
+    const QStringList& sections = it->second.sections;
     const bool negative = value < 0;
     const double absValue = std::fabs(value);
     const bool hasNegSection = sections.size() > 1 && !sections[1].isEmpty();
@@ -472,10 +473,11 @@ void DecimalFormat::append(QString& out, const QString& pattern, double value, Q
 
     const int which = negative && hasNegSection ? 1 : 0;
     const QString& section = sections[which];
-    const SectionInfo& info = it->infos[which];
+    const SectionInfo& info = it->second.infos[which];
     const SectionDigits dg = digitsFor(info, absValue);
     if (dg.zero && hasZeroSection) {
-        renderSection(out, sections[2], it->infos[2], digitsFor(it->infos[2], 0.0), separator);
+        renderSection(out, sections[2], it->second.infos[2], digitsFor(it->second.infos[2], 0.0),
+                      separator);
         return;
     }
     if (negative && !hasNegSection && !dg.zero)

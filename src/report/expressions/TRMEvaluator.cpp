@@ -182,9 +182,8 @@ TRMEvaluator::Segment literalSegment(const QString& text) {
 } // namespace
 
 const TRMEvaluator::CompiledLine& TRMEvaluator::compiledLine(const QString& line) {
-    auto it = m_lines.constFind(line);
-    if (it != m_lines.constEnd())
-        return **it;
+    if (auto it = m_lines.find(line); it != m_lines.end())
+        return *it->second;
     auto compiled = std::make_shared<CompiledLine>();
     QString literal;
     qsizetype from = 0;
@@ -221,7 +220,7 @@ const TRMEvaluator::CompiledLine& TRMEvaluator::compiledLine(const QString& line
         compiled->push_back(literalSegment(literal));
     if (m_lines.size() > 4096)
         m_lines.clear();
-    return **m_lines.insert(line, compiled);
+    return *m_lines.emplace(line, std::move(compiled)).first->second;
 }
 
 QString TRMEvaluator::expandLine(const QString& line, uint32_t formatWord,
@@ -235,9 +234,9 @@ QString TRMEvaluator::expandLine(const QString& line, uint32_t formatWord,
 void TRMEvaluator::appendLine(QString& out, const QString& line, uint32_t formatWord,
                               const QString& formatString, bool hideZeros) {
     // Keep the compiled line alive even if evaluating a value expands (and caches) others.
-    auto it = m_lines.constFind(line);
+    auto it = m_lines.find(line);
     const std::shared_ptr<const CompiledLine> keep =
-        it != m_lines.constEnd() ? *it : (compiledLine(line), m_lines.value(line));
+        it != m_lines.end() ? it->second : (compiledLine(line), m_lines.find(line)->second);
     for (const Segment& seg : *keep) {
         if (!seg.isExpression)
             out += seg.literal;

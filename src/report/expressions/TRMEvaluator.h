@@ -18,10 +18,10 @@
 //
 // The report wires the steps that need its objects (handler, dictionary, properties,
 // aggregates) through the hooks below, so the evaluator knows no report class.
+#include "common/StringMap.h"
 #include "report/expressions/TRMParser.h"
 #include "report/expressions/TRMPrepareState.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -120,7 +120,7 @@ private:
 
     TRMParser m_parser;
     QStringList m_evaluating;
-    QHash<QString, std::shared_ptr<const CompiledLine>> m_lines;
+    StringMap<std::shared_ptr<const CompiledLine>> m_lines;
     bool m_dictionaryEvaluation = false;
 };
 

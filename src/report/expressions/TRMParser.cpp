@@ -423,15 +423,15 @@ std::shared_ptr<const TRMParser::Program> TRMParser::compile(const QString& expr
 }
 
 QVariant TRMParser::evaluate(const QString& expression) {
-    auto it = m_cache.constFind(expression);
+    auto it = m_cache.find(expression);
     std::shared_ptr<const Program> program;
-    if (it != m_cache.constEnd()) {
-        program = *it;
+    if (it != m_cache.end()) {
+        program = it->second;
     } else {
         program = compile(expression);
         if (m_cache.size() >= kCacheLimit)
             m_cache.clear();
-        m_cache.insert(expression, program);
+        m_cache.emplace(expression, program);
     }
     if (m_depth > kMaxNesting)
         throw Error(QStringLiteral("Expression error in \"%1\": evaluation nested too deeply")

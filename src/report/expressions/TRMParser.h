@@ -12,6 +12,8 @@
 // comparisons joined by AND or OR must be parenthesised. ";" ends the expression.
 // Names and calls are answered by the host (the engine's name lookup and function
 // libraries); the parser itself knows no names.
+#include "common/StringMap.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -77,7 +79,7 @@ public:
 
 private:
     TRMParserHost& m_host;
-    QHash<QString, std::shared_ptr<const Program>> m_cache;
+    StringMap<std::shared_ptr<const Program>> m_cache;
     int m_depth = 0;
 };
 

@@ -24,22 +24,22 @@ void TRMDataDictionary::clear() {
 }
 
 bool TRMDataDictionary::cached(const QString& reference, FieldRef& ref) const {
-    auto it = m_cache.constFind(reference);
-    if (it == m_cache.constEnd() || it->dataset.isNull())
+    auto it = m_cache.find(reference);
+    if (it == m_cache.end() || it->second.dataset.isNull())
         return false;
-    ref = *it;
+    ref = it->second;
     return true;
 }
 
 const TRMDataDictionary::FieldRef* TRMDataDictionary::cachedRef(const QString& reference) const {
-    auto it = m_cache.constFind(reference);
-    if (it == m_cache.constEnd() || it->dataset.isNull())
+    auto it = m_cache.find(reference);
+    if (it == m_cache.end() || it->second.dataset.isNull())
         return nullptr;
-    return &*it;
+    return &it->second;
 }
 
 void TRMDataDictionary::cache(const QString& reference, const FieldRef& ref) {
-    m_cache.insert(reference, ref);
+    m_cache.insert_or_assign(reference, ref);
 }
 
 } // namespace kestrane::report

@@ -2,8 +2,8 @@
 // The report's data dictionary: named variables (expressions or field references, a name
 // starting with a blank is a category heading), dataset aliases and field aliases, and the
 // cache of field references resolved while printing.
+#include "common/StringMap.h"
 #include "data/Dataset.h"
-#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    QHash<QString, FieldRef> m_cache;
+    StringMap<FieldRef> m_cache;
 };
 
 } // namespace kestrane::report

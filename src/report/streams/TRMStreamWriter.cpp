@@ -69,12 +69,11 @@ void TRMStreamWriter::i32(int32_t v) {
 }
 
 const QByteArray& TRMStreamWriter::encoded(const QString& s) {
-    auto it = m_encoded.constFind(s);
-    if (it != m_encoded.constEnd())
-        return *it;
+    if (auto it = m_encoded.find(s); it != m_encoded.end())
+        return it->second;
     if (m_encoded.size() >= kMaxRemembered)
         m_encoded.clear();
-    return *m_encoded.insert(s, gbkLimited(s));
+    return m_encoded.emplace(s, gbkLimited(s)).first->second;
 }
 
 void TRMStreamWriter::text(const QString& s) {

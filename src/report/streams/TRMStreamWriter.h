@@ -1,9 +1,10 @@
 #pragma once
 // Little-endian writer of report streams; the counterpart of TRMStreamReader (current
 // encodings only: the writer always writes the current version).
+#include "common/StringMap.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -47,7 +48,7 @@ private:
     char* m_at = nullptr; // m_data's bytes
     // GBK forms of the texts beyond ASCII met so far: prepared pages repeat their font names
     // and values on every page.
-    QHash<QString, QByteArray> m_encoded;
+    StringMap<QByteArray> m_encoded;
 };
 
 } // namespace kestrane::report
