@@ -1,9 +1,10 @@
 #pragma once
-// Lookup tables keyed by text for the paths that run once per printed cell (parsed lines and
-// expressions, field references, encoded texts, display patterns). QHash hashes a QString with
-// SipHash wherever Qt was built without AES instructions, which made hashing alone a fifth of
-// preparing a report; these tables use the standard library's string hash. Every such table is
-// bounded by its owner, so a run of colliding keys cannot grow without limit.
+// Text hashing for the lookup tables that run once per printed cell or drawn text (parsed lines
+// and expressions, field references, encoded texts, display patterns, laid-out paragraphs).
+// QHash hashes a QString with SipHash wherever Qt was built without AES instructions, which made
+// hashing alone a fifth of preparing a report; these tables use the standard library's string
+// hash. Every such table is bounded by its owner, so a run of colliding keys cannot grow
+// without limit.
 #include <QString>
 #include <QStringView>
 #include <functional>

@@ -3,6 +3,7 @@
 // supplier, date and column title come back row after row and page after page, and shaping a
 // text into glyphs and breaking it into lines costs more than drawing it. A paragraph is laid
 // out from the top of its own frame; the memo places it.
+#include "common/StringMap.h"
 #include "report/model/TRMMemoView.h"
 
 #include <QHash>
@@ -23,8 +24,8 @@ class TRMTextLayoutCache {
 public:
     // `text` laid out for `memo` (its font, alignment, wrapping, line spacing) in a frame
     // `width` design pixels wide, drawn with `font`, the memo font's QFont.
-    std::shared_ptr<const TRMShapedParagraph> paragraph(const QString& text, const TRMMemoView& memo,
-                                                        const QFont& font, double width);
+    std::shared_ptr<const TRMShapedParagraph>
+    paragraph(const QString& text, const TRMMemoView& memo, const QFont& font, double width);
 
 private:
     struct Key {
@@ -38,8 +39,9 @@ private:
         int lineSpacing;
         friend bool operator==(const Key&, const Key&) = default;
         friend size_t qHash(const Key& k, size_t seed) {
-            return qHashMulti(seed, k.text, k.fontName, k.fontSize, k.fontStyle, k.charSpacing,
-                              k.options, k.width, k.lineSpacing);
+            const StringKeyHash text;
+            return qHashMulti(seed, text(k.text), text(k.fontName), k.fontSize, k.fontStyle,
+                              k.charSpacing, k.options, k.width, k.lineSpacing);
         }
     };
     QHash<Key, std::shared_ptr<const TRMShapedParagraph>> m_paragraphs;
