@@ -9,6 +9,7 @@
 #include "report/model/TRMCalcMemoView.h"
 #include "report/model/TRMEMFPages.h"
 #include "report/model/TRMMemoView.h"
+#include "report/model/TRMPackedStream.h"
 #include "report/model/TRMPage.h"
 #include "report/model/TRMPictureView.h"
 #include "report/model/TRMShapeView.h"
@@ -242,6 +243,8 @@ private Q_SLOTS:
     void preparedPageRoundTrip();
     void preparedFileRoundTrip();
     void preparedFileRefusals();
+    void packedStreamsPastTheBudgetGoToTheFile();
+    void spilledPagesReadBackTheSame();
     void oldTemplateStrings_data();
     void oldTemplateStrings();
     void oldPreparedPageStrings_data();
@@ -719,6 +722,76 @@ void tst_Streams::preparedFileRoundTrip() {
     QVERIFY(copy.PrintToForm);
     QCOMPARE(TRMPreparedReport::unpackPage(*copy.EMFPages(), 2)->views().first()->Memo1,
              QStringList{QStringLiteral("第1页")});
+}
+
+namespace {
+// Sets the packed streams' memory budget for one test and puts it back.
+struct BudgetForTest {
+    explicit BudgetForTest(qint64 bytes) : previous(TRMPackedStream::setMemoryBudget(bytes)) {}
+    ~BudgetForTest() { TRMPackedStream::setMemoryBudget(previous); }
+    qint64 previous;
+};
+} // namespace
+
+void tst_Streams::packedStreamsPastTheBudgetGoToTheFile() {
+    const BudgetForTest budget(100);
+    const auto bytes = [](char c) { return QByteArray(60, c); };
+    auto a = TRMPackedStream::keep(bytes('a'));
+    auto b = TRMPackedStream::keep(bytes('b'));
+    QVERIFY(a->inMemory());
+    QVERIFY(!b->inMemory());
+    QCOMPARE(a->bytes(), bytes('a'));
+    QCOMPARE(b->bytes(), bytes('b'));
+    a.reset(); // its room in memory is free again
+    auto c = TRMPackedStream::keep(bytes('c'));
+    auto d = TRMPackedStream::keep(bytes('d'));
+    QVERIFY(c->inMemory());
+    QVERIFY(!d->inMemory());
+    QCOMPARE(b->bytes(), bytes('b'));
+    QCOMPARE(d->bytes(), bytes('d'));
+    b.reset();
+    d.reset(); // nothing alive in the file: it is emptied and written from its start again
+    auto e = TRMPackedStream::keep(bytes('e'));
+    auto f = TRMPackedStream::keep(QByteArray(5000, 'f'));
+    QVERIFY(!e->inMemory() && !f->inMemory());
+    QCOMPARE(e->bytes(), bytes('e'));
+    QCOMPARE(f->bytes(), QByteArray(5000, 'f'));
+    QCOMPARE(c->bytes(), bytes('c'));
+}
+
+void tst_Streams::spilledPagesReadBackTheSame() {
+    const BudgetForTest budget(0); // every page's views go to the file
+    TRMReport report;
+    for (int i = 0; i < 3; ++i) {
+        TRMPage design;
+        auto* memo = new TRMMemoView;
+        memo->Memo1 = {QStringLiteral("第%1页").arg(i + 1)};
+        design.addView(memo);
+        TRMEMFPage p;
+        p.setStream(TRMPreparedReport::writePageStream(design.views()));
+        report.EMFPages()->append(p);
+    }
+    const TRMEMFPage copy = report.EMFPages()->page(1);
+    QVERIFY(copy == report.EMFPages()->page(1));
+    QVERIFY(!(copy == report.EMFPages()->page(2)));
+    // A page continued: its stream read back and written again, as the preparation does.
+    TRMEMFPage& first = report.EMFPages()->page(0);
+    const QByteArray stream = first.stream();
+    first.setStream({});
+    QVERIFY(!first.hasStream());
+    first.setStream(stream);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spilled.rmp"));
+    QVERIFY(report.SavePreparedReportToFile(path));
+    TRMReport loaded;
+    QVERIFY2(loaded.LoadPreparedReportFromFile(path), qPrintable(loaded.lastLoadError()));
+    QCOMPARE(loaded.EMFPages()->Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(loaded.EMFPages()->page(i).stream(), report.EMFPages()->page(i).stream());
+        QCOMPARE(TRMPreparedReport::unpackPage(*loaded.EMFPages(), i)->views().first()->Memo1,
+                 QStringList{QStringLiteral("第%1页").arg(i + 1)});
+    }
 }
 
 void tst_Streams::preparedFileRefusals() {

@@ -4,6 +4,7 @@
 
 #include <lz4.h>
 
+#include <tuple>
 #include <vector>
 
 namespace kestrane::report {
@@ -16,7 +17,8 @@ QByteArray TRMEMFPage::stream() const {
     if (m_streamSize == 0)
         return {};
     QByteArray bytes(m_streamSize, Qt::Uninitialized);
-    const int n = LZ4_decompress_safe(m_packed.constData(), bytes.data(), int(m_packed.size()),
+    const QByteArray packed = m_packed->bytes();
+    const int n = LZ4_decompress_safe(packed.constData(), bytes.data(), int(packed.size()),
                                       int(m_streamSize));
     if (n != m_streamSize)
         throw Error(QStringLiteral("报表页数据已损坏。"));
@@ -28,7 +30,7 @@ void TRMEMFPage::setStream(QByteArrayView bytes) {
         throw Error(QStringLiteral("报表页数据过大。"));
     m_streamSize = bytes.size();
     if (bytes.isEmpty()) {
-        m_packed.clear();
+        m_packed.reset();
         return;
     }
     // Packed into a buffer kept between pages, then copied at its packed size: a fresh
@@ -39,10 +41,21 @@ void TRMEMFPage::setStream(QByteArrayView bytes) {
                                        int(scratch.size()));
     if (n <= 0)
         throw Error(QStringLiteral("报表页数据无法保存。"));
-    m_packed = QByteArray(scratch.data(), n);
+    m_packed = TRMPackedStream::keep(QByteArrayView(scratch.data(), n));
     // An unusually large page does not keep its room for the rest of the thread's life.
     if (scratch.capacity() > kKeptScratchBytes)
         std::vector<char>().swap(scratch);
+}
+
+bool operator==(const TRMEMFPage& a, const TRMEMFPage& b) {
+    const auto record = [](const TRMEMFPage& p) {
+        return std::tie(p.PaperCode, p.PaperWidth, p.PaperHeight, p.Orientation, p.PaperSource,
+                        p.LeftMargin, p.TopMargin, p.RightMargin, p.BottomMargin, p.Geometry,
+                        p.BackgroundIndex, p.DesignPageIndex, p.Visible, p.m_streamSize);
+    };
+    if (record(a) != record(b))
+        return false;
+    return a.m_packed == b.m_packed || a.stream() == b.stream();
 }
 
 } // namespace kestrane::report

@@ -4,7 +4,10 @@
 //
 // While a report is held in memory the view stream is kept packed: a page of a detail list
 // holds some 90 KB of view records that pack to a tenth of that, and a report of thousands of
-// pages is held whole. The stream is unpacked when a page is drawn, continued or saved.
+// pages is held whole (a very long one partly in a temporary file, see TRMPackedStream). The
+// stream is unpacked when a page is drawn, continued or saved.
+#include "report/model/TRMPackedStream.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QRect>
@@ -27,12 +30,13 @@ struct TRMEMFPage {
     void setStream(QByteArrayView bytes);
     bool hasStream() const { return m_streamSize > 0; }
     qsizetype streamSize() const { return m_streamSize; }
-    qsizetype packedSize() const { return m_packed.size(); }
+    qsizetype packedSize() const { return m_packed ? m_packed->size() : 0; }
 
-    friend bool operator==(const TRMEMFPage&, const TRMEMFPage&) = default;
+    // The same page record and the same view stream.
+    friend bool operator==(const TRMEMFPage& a, const TRMEMFPage& b);
 
 private:
-    QByteArray m_packed;
+    std::shared_ptr<const TRMPackedStream> m_packed; // shared by copies of the page
     qsizetype m_streamSize = 0;
 };
 
