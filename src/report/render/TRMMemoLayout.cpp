@@ -36,8 +36,9 @@ TRMMemoLayout::TRMMemoLayout(const TRMMemoView& memo, const QStringList& text, c
     const double width = std::max(0.0, m_frame.width());
     double y = 0;
     bool first = true;
-    for (const QString& text : paragraphsOf(text)) {
-        std::shared_ptr<const TRMShapedParagraph> shaped = cache.paragraph(text, memo, font, width);
+    for (const QString& paragraph : paragraphsOf(text)) {
+        std::shared_ptr<const TRMShapedParagraph> shaped =
+            cache.paragraph(paragraph, memo, font, width);
         if (shaped->layout.lineCount() > 0) {
             if (!first)
                 y += memo.LineSpacing;
