@@ -329,8 +329,10 @@ void TFrmKestrane::FormCreate() {
                                  errorText)) {
         ui::ShowError(this, ExplainError(errorText));
         // The loader's words are about a missing value; the clerk needs to hear why.
-        if (m_loader->operatorUnknown())
+        if (m_loader->operatorUnknown()) {
+            m_operatorUnknown = true;
             ui::ShowError(this, textUnknownOperator(m_host.operatorCode));
+        }
         return;
     }
 
@@ -424,6 +426,8 @@ void TFrmKestrane::btnSelectClick() {
 }
 
 void TFrmKestrane::btnFilterClick() {
+    if (refusedForUnknownOperator())
+        return;
     try {
         if (!dgdView->FilterDialog(kFilterTitle, QString(), false))
             return;
@@ -572,10 +576,12 @@ void TFrmKestrane::run(const char* name, void (TFrmKestrane::*command)()) {
             // stay silent, as the wait hint has always left them; the screen still says what
             // failed, in its status area, and keeps it in the user's log.
             const QString text = QString::fromUtf8(e.what());
-            if (ui::topLevelErrorsSilenced())
+            if (ui::topLevelErrorsSilenced()) {
                 reportSilencedFailure(QString::fromLatin1(name), text);
-            else
+            } else {
+                AppendErrorLog(m_host.operatorCode, QString::fromLatin1(name), text);
                 ui::ShowError(this, ExplainError(text));
+            }
         }
     });
 }
@@ -598,7 +604,18 @@ void TFrmKestrane::showStatus(const QString& text, bool failure) {
 
 // ---- the query ---------------------------------------------------------------------------
 
+bool TFrmKestrane::refusedForUnknownOperator() {
+    // A code without permission rows sees every unit, so an unknown code must not get as far
+    // as a statement: it would see every unit's rows.
+    if (!m_operatorUnknown)
+        return false;
+    ui::ShowError(this, textUnknownOperator(m_host.operatorCode));
+    return true;
+}
+
 void TFrmKestrane::btnSearchClick() {
+    if (refusedForUnknownOperator())
+        return;
     const QString startMonth = FDTPStart->date().toString(QStringLiteral("yyyyMM"));
     const QString start = FDTPStart->date().toString(QStringLiteral("yyyyMMdd"));
     const QString end = FDTPEnd->date().toString(QStringLiteral("yyyyMMdd"));
@@ -666,7 +683,8 @@ void TFrmKestrane::btnSearchClick() {
         if (cancelled)
             showStatus(QStringLiteral("查询已取消，表格中的结果没有改变。"));
         else
-            ShowHostErrors(this, errors);
+            AppendErrorLog(m_host.operatorCode, QStringLiteral("btnSearch"),
+                           ShowHostErrors(this, errors));
         return;
     }
     showResult(view, std::move(recordset));

@@ -189,6 +189,9 @@ private:
     void showRecordCount();
     void showFilterState();
     void FormCreate();
+    // An operator code the operator archive does not know sees nothing: every command that
+    // reads or hands out receipt rows says so instead of running. True when refused.
+    bool refusedForUnknownOperator();
     // Runs a key through the form's shortcuts before its controls see it.
     void FormKeyDown(QKeyEvent* e);
     void dgdViewColWidthsChanged();
@@ -215,6 +218,7 @@ private:
     std::array<RecordsetDataset*, kQueryViewCount> m_results{};
     int m_currentView = 1;
     bool m_queryRunning = false;
+    bool m_operatorUnknown = false;
     struct SeenKey {
         const QKeyEvent* event = nullptr;
         int key = 0;

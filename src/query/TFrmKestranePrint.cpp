@@ -151,6 +151,8 @@ void TFrmKestrane::btnPrintClick() {
 
 void TFrmKestrane::printCommand(PrintAction action) {
     m_printed = nullptr;
+    if (refusedForUnknownOperator())
+        return;
     if (chkNormal->isChecked())
         plainPrint(action);
     else

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace kestrane;
@@ -167,6 +168,63 @@ private Q_SLOTS:
             QVERIFY(testing::part<QComboBox>(form, "FCB")
                         ->isEnabled()); // the screen still opens and takes commands
         }
+    }
+
+    // An operator code the archive does not know gets no rows by any way in: the buttons,
+    // their keys and the commands the batch driver calls by name each say why and do nothing.
+    // A known operator whose start-up failed elsewhere still reaches the condition dialog.
+    void commandsOfAnUnknownOperator_data() {
+        QTest::addColumn<Failure>("failure");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("unknown operator") << UnknownOperator << true;
+        QTest::newRow("known operator, parameter load failed") << ParamLoad << false;
+        QTest::newRow("known operator") << None << false;
+    }
+    void commandsOfAnUnknownOperator() {
+        QFETCH(Failure, failure);
+        QFETCH(bool, refused);
+        ui::ScriptedModalRunner runner;
+        ui::ScopedModalRunner scope(runner);
+        ScriptedHost host;
+        script(host, failure);
+        host.failWith(DispQueryData, 1, QVariantList{"不应查询"});
+        QWidget panel;
+        TFrmKestrane form(&panel, module::HostContext(&host, "0001"));
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        const QString refusal = TFrmKestrane::textUnknownOperator("0001");
+        auto* search = testing::part<QToolButton>(form, "btnSearch");
+
+        // Each way in, with what the screen must answer when the operator is unknown.
+        const QList<std::pair<const char*, std::function<void()>>> commands{
+            {"查询 clicked", [&] { QTest::mouseClick(search, Qt::LeftButton); }},
+            {"F2", [&] { QTest::keyClick(&form, Qt::Key_F2); }},
+            {"F5 (filter)", [&] { QTest::keyClick(&form, Qt::Key_F5); }},
+            {"Ctrl+V (preview)", [&] { QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier); }},
+            {"Ctrl+P (print)", [&] { QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier); }},
+            {"export by name", [&] { QCOMPARE(form.ExportPrint("/nonexistent/x.csv"), false); }},
+            {"prepare by name", [&] { QCOMPARE(form.PreparePrint(), -1); }},
+        };
+        for (const auto& [what, give] : commands) {
+            if (!refused && QByteArray(what) != "F2" && QByteArray(what) != "查询 clicked")
+                continue; // a known operator's print and filter are tested elsewhere
+            runner.clear();
+            give();
+            QStringList texts;
+            for (const ui::MessageRequest& m : runner.messages())
+                texts << m.text;
+            if (refused) {
+                QVERIFY2(texts == QStringList{refusal}, what);
+                QVERIFY2(runner.dialogs().isEmpty(), what);
+            } else {
+                QVERIFY2(!texts.contains(refusal), what);
+                QVERIFY2(!runner.dialogs().isEmpty(), what); // the condition dialog opened
+            }
+        }
+        int queries = 0;
+        for (const ScriptedHost::Call& call : host.calls)
+            queries += call.dispId == DispQueryData;
+        QCOMPARE(queries, 0); // no condition dialog was answered, so nothing ran either way
     }
 };
 

@@ -259,6 +259,13 @@ private Q_SLOTS:
             QVERIFY(faulty.failed());
         }
         QVERIFY2(words.contains(told), qPrintable(words));
+        if (dispId == int(DispQueryData) || dispId == 0) {
+            // Whether a box or the status line told it, the failed query is in the log.
+            QFile log(errorLogPath());
+            QVERIFY2(log.open(QIODevice::ReadOnly), "the failed query left no log line");
+            const QString logged = QString::fromUtf8(log.readAll());
+            QVERIFY2(logged.contains(u"\tbtnSearch\t"), qPrintable(logged));
+        }
 
         const QString again = query(*form);
         QVERIFY2(shownRows(*form) > 0, qPrintable(again));
