@@ -1,6 +1,8 @@
 // The screen's printing: the plain grid print of dgdView through the grid report and the
 // template print of the current view's result through a stored template, each previewed or
-// printed; and the same preparation for drivers without a display.
+// printed on the paper last chosen for the view and mode; and the same preparation for
+// drivers without a display.
+#include "query/PrintPaper.h"
 #include "query/QueryExportFilters.h"
 #include "query/TFrmKestrane.h"
 
@@ -17,6 +19,8 @@
 #include "report/model/TRMDBDataSet.h"
 #include "report/model/TRMEMFPages.h"
 #include "report/model/TRMPage.h"
+#include "report/model/TRMPagePaper.h"
+#include "report/preview/TRMPaperFit.h"
 #include "report/print/TRMPdfFilePrinter.h"
 #include "report/render/TRMPageImage.h"
 #include "report/render/TRMPageRenderer.h"
@@ -30,6 +34,7 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <optional>
 
 namespace kestrane::query {
 
@@ -90,6 +95,31 @@ QStringList columnFooterText() {
 constexpr int kPreviewButtons =
     pbZoom | pbLoad | pbSave | pbPrint | pbFind | pbPageSetup | pbExit | pbSaveToXLS | pbSuperExp;
 
+// The paper of the plain print: A4 standing upright, 38 pixels of margin on every side.
+void setPlainPaper(TRMPageLayout& layout) {
+    layout.pgSize = kPaperA4;
+    layout.pgOr = poPortrait;
+    layout.Width = 2100;
+    layout.Height = 2970;
+    layout.LeftMargin = layout.TopMargin = layout.RightMargin = layout.BottomMargin = kPrintMargin;
+}
+
+// The paper of a template: that of its first page that prints (a dialog page may come first).
+TRMPagePaper templatePaper(const TRMReport& report) {
+    for (const TRMPage* page : report.pages())
+        if (page->Type == ptReport)
+            return TRMPagePaper::of(*page);
+    return TRMPagePaper();
+}
+
+// Keeps the paper for the view's next print in the mode when the preview's page set-up chose
+// another one.
+void rememberPaper(const QString& section, PrintMode mode, const TRMPagePaper& printedOn,
+                   const TRMPagePaper& chosen) {
+    if (chosen != printedOn)
+        WritePrintPaper(section, mode, chosen);
+}
+
 } // namespace
 
 // ---- components ----------------------------------------------------------------------------
@@ -105,10 +135,8 @@ void TFrmKestrane::buildReports() {
                                    rmgoDoubleFrame | rmgoRebuildAfterPageChanged |
                                    rmgoDisableControls;
     TRMPageLayout& layout = RMFormReport1->PageLayout;
-    layout.LeftMargin = layout.TopMargin = layout.RightMargin = layout.BottomMargin = kPrintMargin;
+    setPlainPaper(layout);
     layout.Columns = 1;
-    layout.Width = 2100;
-    layout.Height = 2970;
     layout.pgBin = 0;
     layout.DoublePass = true;
     layout.PrintBackColor = false;
@@ -191,6 +219,14 @@ void TFrmKestrane::plainPrint(PrintAction action) {
         variables.SetVariable(QStringLiteral("Condi"), QString());
         RMFormReport1->PageHeader.setHeight(kHeaderBaseHeight);
     }
+    // Each view prints on the paper last chosen for it, else on the form's own.
+    TRMPageLayout& layout = RMFormReport1->PageLayout;
+    if (const std::optional<TRMPagePaper> chosen =
+            ReadPrintPaper(layoutSection(), PrintMode::Plain))
+        layout.setPaper(*chosen);
+    else
+        setPlainPaper(layout);
+    const TRMPagePaper printedOn = layout.paper();
     switch (action) {
     case PrintAction::Preview:
         RMFormReport1->PreviewGrid();
@@ -205,6 +241,7 @@ void TFrmKestrane::plainPrint(PrintAction action) {
     }
     m_printed = RMFormReport1->Report();
     dgdView->setTitleFontColor(Qt::white);
+    rememberPaper(layoutSection(), PrintMode::Plain, printedOn, layout.paper());
 }
 
 void TFrmKestrane::templatePrint(PrintAction action) {
@@ -228,12 +265,22 @@ void TFrmKestrane::templatePrint(PrintAction action) {
         return;
     }
     RMR->LoadTemplateText(info);
+    // The paper last chosen for the view's template print replaces the template's own; the
+    // clerk hears of columns it cannot hold before anything prints.
+    if (const std::optional<TRMPagePaper> chosen =
+            ReadPrintPaper(layoutSection(), PrintMode::Template)) {
+        for (TRMPage* page : RMR->pages())
+            chosen->applyTo(*page);
+        TRMPaperFit::warnColumnsOffPaper(this, *RMR);
+    }
+    const TRMPagePaper printedOn = templatePaper(*RMR);
     bindPrintDataset();
     TRMVariables& variables = TRMVariables::global();
     variables.SetVariable(QStringLiteral("cxtj"), conditionSummary());
     variables.SetVariable(QStringLiteral("cxrq"), m_values.serverDate);
     runReport(*RMR, action);
     m_printed = RMR;
+    rememberPaper(layoutSection(), PrintMode::Template, printedOn, templatePaper(*RMR));
 }
 
 // cdsPrint shows the current view's result; the document view's rows in document order.

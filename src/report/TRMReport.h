@@ -1,7 +1,6 @@
 #pragma once
 // The report component: a report design with the operations that load and save it, prepare
 // it into pages, and show, print or export those pages.
-#include "report/model/TRMPageSetting.h"
 #include "report/model/TRMReportDesign.h"
 #include "report/prepare/TRMPrepareHooks.h"
 #include "report/print/TRMPrintSequence.h"
@@ -78,10 +77,6 @@ public:
     std::function<void(TRMReport& report, TRMPrepareHooks& hooks)> ProgressWindow;
     // - a replacement of the preview window.
     std::function<void(TRMReport& report)> PreviewOpener;
-    // - the owner of a built design (the grid report): after the preview's page set-up is
-    //   confirmed it takes the setting and builds the design again; the preview then prepares
-    //   the pages again. Empty for reports whose design is their own.
-    std::function<void(const TRMPageSetting& setting)> OnPageSetting;
 
     // --- printing (see TRMReportPrinter) ---------------------------------------------------
     // Prepares the pages and prints them: through the print dialog when ShowPrintDialog is

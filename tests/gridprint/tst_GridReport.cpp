@@ -7,6 +7,7 @@
 #include "grid/TAdvDBGridEh.h"
 #include "gridprint/GridSideFile.h"
 #include "gridprint/TRMPrintEHAddIn.h"
+#include "report/PageSetUp.h"
 #include "report/export/TRMPageText.h"
 #include "report/gridreport/TRMFormReport.h"
 #include "report/model/TRMBandView.h"
@@ -14,6 +15,7 @@
 #include "report/model/TRMEMFPages.h"
 #include "report/model/TRMMemoView.h"
 #include "report/model/TRMPage.h"
+#include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
 #include <QFile>
@@ -89,6 +91,15 @@ struct Fixture {
     TRMBandView* band(int page, int kind) {
         const QList<TRMBandView*> bands = report.Report()->page(page)->bandsOfKind(kind);
         return bands.isEmpty() ? nullptr : bands.first();
+    }
+    // The box of the prepared view that prints `text` on prepared page `index`.
+    QRect preparedBox(int index, const QString& text) {
+        const std::unique_ptr<TRMPage> page =
+            TRMPreparedReport::unpackPage(*report.Report()->EMFPages(), index);
+        for (const TRMView* v : page->views())
+            if (v->Memo1.join(u'\n') == text)
+                return QRect(v->Left, v->Top, v->Width, v->Height);
+        return QRect();
     }
     // The texts of every prepared page, one list per page.
     QList<QStringList> preparedTexts() {
@@ -287,6 +298,63 @@ private Q_SLOTS:
         QCOMPARE(gbk::decode(lines[1]), QStringLiteral(" \"苹果, 红\", 1234.5\r"));
         QCOMPARE(gbk::decode(lines[2]), QStringLiteral(" \"梨 \"\"雪花\"\"\", 10.25\r"));
         QCOMPARE(gbk::decode(lines[3]), QStringLiteral(" 桃, 0\r"));
+    }
+
+    // The preview's page set-up gives the grid report its paper and margins and builds the
+    // design anew before the pages are prepared again: columns a little wider than A4
+    // standing take two pages there and one page on A4 lying or on A3; a left margin of 3 cm
+    // puts the first column 3 cm from the paper's edge.
+    void pageSetUpRebuilds_data() {
+        QTest::addColumn<int>("paperCode");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QSize>("paper"); // thousandths of a millimetre
+        QTest::addColumn<int>("firstColumnLeft");
+        QTest::newRow("A4 lying") << -1 << int(poLandscape) << QString() << 1
+                                  << QSize(297000, 210000) << 38;
+        QTest::newRow("A3") << 8 << -1 << QString() << 1 << QSize(297000, 420000) << 38;
+        QTest::newRow("left margin 3 cm")
+            << -1 << -1 << QStringLiteral("3") << 2 << QSize(210000, 297000) << 113;
+    }
+    void pageSetUpRebuilds() {
+        QFETCH(int, paperCode);
+        QFETCH(int, orientation);
+        QFETCH(QString, left);
+        QFETCH(int, pages);
+        QFETCH(QSize, paper);
+        QFETCH(int, firstColumnLeft);
+        Fixture f;
+        f.setColumnsWidth(f.usableWidth() + 100);
+        QVERIFY(f.report.option(rmgoRebuildAfterPageChanged));
+        testing::PageSetUpChoice choice;
+        choice.paperCode = paperCode;
+        choice.orientation = orientation;
+        choice.left = left;
+        int pagesBefore = 0, pagesAfter = 0;
+        QSize paperAfter;
+        QRect titleBefore, titleAfter;
+        runner.queueDialog([&](QDialog&) {}); // a first look at the pages as the grid made them
+        f.report.PreviewGrid();
+        pagesBefore = f.report.Report()->EMFPages()->Count();
+        titleBefore = f.preparedBox(0, QStringLiteral("商品名称"));
+        testing::queuePreviewWithPageSetUp(runner, choice, [&](QDialog&) {
+            const TRMEMFPages& prepared = *f.report.Report()->EMFPages();
+            pagesAfter = prepared.Count();
+            paperAfter = QSize(prepared.page(0).PaperWidth, prepared.page(0).PaperHeight);
+            titleAfter = f.preparedBox(0, QStringLiteral("商品名称"));
+        });
+        f.report.PreviewGrid();
+        QCOMPARE(pagesBefore, 2);
+        QCOMPARE(titleBefore.left(), 38);
+        QCOMPARE(pagesAfter, pages);
+        QCOMPARE(paperAfter, paper);
+        QCOMPARE(titleAfter.left(), firstColumnLeft);
+        QCOMPARE(titleAfter.size(), titleBefore.size());
+        // The grid report keeps the paper for its next run.
+        QCOMPARE(f.report.PageLayout.paper().width, paper.width());
+        QCOMPARE(f.report.PageLayout.LeftMargin, firstColumnLeft);
+        QVERIFY2(runner.messages().isEmpty(), qPrintable(runner.messages().value(0).text));
     }
 
     // Multi-level titles: a group caption cut by a split is drawn on each page over its

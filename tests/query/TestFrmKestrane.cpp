@@ -18,9 +18,16 @@
 #include "query/FieldCatalogues.h"
 #include "query/TFrmKestrane.h"
 #include "query/WaitForHost.h"
+#include "report/FakePrinters.h"
+#include "report/PageSetUp.h"
+#include "report/TRMReport.h"
 #include "report/export/TRMExportFilterRegistry.h"
 #include "report/expressions/TRMVariables.h"
 #include "report/gridreport/TRMFormReport.h"
+#include "report/model/TRMEMFPages.h"
+#include "report/preview/TRMPaperFit.h"
+#include "report/print/TRMPrinterSystem.h"
+#include "report/streams/TRMPreparedReport.h"
 #include "ui/ColorScheme.h"
 #include "ui/TAnimate.h"
 #include "ui/TFrmHint.h"
@@ -132,6 +139,50 @@ private:
     std::function<void()> m_duringWait;
     uint32_t m_refs = 1;
 };
+
+// A printer's sheets: the paper of every prepared page it is given (thousandths of a mm).
+class PaperSink : public report::TRMPageSink {
+public:
+    explicit PaperSink(QList<QSize>& sheets) : m_sheets(sheets) {}
+    bool begin(const report::TRMPrintJob&) override { return true; }
+    bool printPage(const report::TRMEMFPages& pages, int index, const report::TRMPage&) override {
+        m_sheets << QSize(pages.page(index).PaperWidth, pages.page(index).PaperHeight);
+        return true;
+    }
+    bool end() override { return true; }
+    void abort() override {}
+    QString errorString() const override { return QString(); }
+
+private:
+    QList<QSize>& m_sheets;
+};
+
+// The report whose pages the screen's last print made, in the mode it printed in.
+report::TRMReport& printedReport(TFrmKestrane* form) {
+    if (part<QRadioButton>(form, "chkNormal")->isChecked())
+        return *part<report::TRMFormReport>(form, "RMFormReport1")->Report();
+    return *part<report::TRMReport>(form, "RMR");
+}
+
+// The paper of the first prepared page and where the view printing `text` stands on it.
+struct FirstPage {
+    QSize paper;
+    int left = -1;
+};
+FirstPage firstPage(const report::TRMReport& report, const QString& text) {
+    const report::TRMEMFPages& pages = *report.EMFPages();
+    FirstPage first;
+    if (pages.Count() == 0)
+        return first;
+    first.paper = QSize(pages.page(0).PaperWidth, pages.page(0).PaperHeight);
+    const std::unique_ptr<report::TRMPage> page = report::TRMPreparedReport::unpackPage(pages, 0);
+    for (const report::TRMView* v : page->views())
+        if (v->Memo1.join(u'\n') == text) {
+            first.left = v->Left;
+            break;
+        }
+    return first;
+}
 
 // Counts the paint events of a widget.
 class PaintCounter : public QObject {
@@ -881,6 +932,130 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!form || !form->isVisible());
         delete form;
+    }
+
+    // The paper chosen in the preview's page set-up is kept in the view's section, one key per
+    // print mode: the next 打印 of the view in that mode prints on it, the table moved by the
+    // change of the left margin. A template whose columns the paper cannot hold says so, naming
+    // them, in the preview and again before the next print. The other mode, and another view,
+    // keep printing on their own paper.
+    void chosenPaperIsKeptPerViewAndMode_data() {
+        QTest::addColumn<int>("view");
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("paperCode");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("title"); // of the first column
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QSize>("paper");
+        QTest::addColumn<int>("shift");         // of the first column, in pixels
+        QTest::addColumn<QString>("offPaper");  // a column then named as falling off
+        QTest::addColumn<QString>("stillFits"); // one not named
+        QTest::newRow("plain, A3 and 3 cm left")
+            << 1 << true << 8 << -1 << QStringLiteral("3") << QStringLiteral("供应商编码")
+            << QStringLiteral("8,297,420,0,29.898,10.054,10.054,10.054") << QSize(297000, 420000)
+            << 113 - 38 << QString() << QString();
+        QTest::newRow("template, A3 and 3 cm left")
+            << 1 << false << 8 << -1 << QStringLiteral("3") << QStringLiteral("供应商编码")
+            << QStringLiteral("8,297,420,0,30,15,5,15") << QSize(297000, 420000) << 113 - 19
+            << QString() << QString();
+        QTest::newRow("template of 明细 standing")
+            << 5 << false << -1 << int(report::poPortrait) << QString()
+            << QStringLiteral("核算单位号") << QStringLiteral("9,210,297,0,5,15,5,15")
+            << QSize(210000, 297000) << 0 << QStringLiteral("勾兑人名称")
+            << QStringLiteral("核算单位号");
+    }
+    void chosenPaperIsKeptPerViewAndMode() {
+        QFETCH(int, view);
+        QFETCH(bool, plain);
+        QFETCH(int, paperCode);
+        QFETCH(int, orientation);
+        QFETCH(QString, left);
+        QFETCH(QString, title);
+        QFETCH(QString, key);
+        QFETCH(QSize, paper);
+        QFETCH(int, shift);
+        QFETCH(QString, offPaper);
+        QFETCH(QString, stillFits);
+        testing::FakePrinterSystem printers;
+        printers.printers = {QStringLiteral("前台")};
+        printers.defaultName = QStringLiteral("前台");
+        QList<QSize> sheets;
+        printers.sinkFactory = [&sheets](const QString&) {
+            return std::make_unique<PaperSink>(sheets);
+        };
+        const report::ScopedPrinterSystem installed(printers);
+        auto owner = queriedForm(view);
+        TFrmKestrane* form = owner->form;
+        QRadioButton* mode = part<QRadioButton>(form, plain ? "chkNormal" : "chktemp");
+        QRadioButton* otherMode = part<QRadioButton>(form, plain ? "chktemp" : "chkNormal");
+        const QString section = form->layoutSection();
+        const QString modeKey =
+            plain ? QStringLiteral("PlainPaper") : QStringLiteral("TemplatePaper");
+
+        // As the view always printed, in either mode.
+        otherMode->setChecked(true);
+        QVERIFY(form->PreparePrint() > 0);
+        const QSize otherModePaper = firstPage(printedReport(form), title).paper;
+        mode->setChecked(true);
+        QVERIFY(form->PreparePrint() > 0);
+        const FirstPage before = firstPage(printedReport(form), title);
+        QVERIFY(before.left >= 0);
+        QVERIFY(m_runner.messages().isEmpty());
+
+        // The clerk chooses another paper in the preview and closes it.
+        testing::PageSetUpChoice choice;
+        choice.paperCode = paperCode;
+        choice.orientation = orientation;
+        choice.left = left;
+        FirstPage shown;
+        testing::queuePreviewWithPageSetUp(
+            m_runner, choice, [&](QDialog&) { shown = firstPage(printedReport(form), title); });
+        form->btnPreviewClick();
+        QCOMPARE(shown.paper, paper);
+        QCOMPARE(shown.left, before.left + shift);
+        QCOMPARE(ReadIniValue(kUserIniFile, section, modeKey, QString()), key);
+        const auto namedOffPaper = [&] {
+            QStringList warnings;
+            for (const ui::MessageRequest& m : m_runner.messages())
+                if (m.caption == ui::kCaptionWarning)
+                    warnings << m.text;
+            m_runner.clear();
+            if (offPaper.isEmpty())
+                return warnings.isEmpty();
+            return warnings.size() == 1 && warnings[0].contains(offPaper) &&
+                   !warnings[0].contains(stillFits);
+        };
+        QVERIFY(namedOffPaper());
+
+        // The next 打印 prints on it, the warning (if any) before the sheets.
+        qsizetype sheetsAtFirstMessage = -1;
+        m_runner.queueMessage([&](const ui::MessageRequest&) {
+            sheetsAtFirstMessage = sheets.size();
+            return ui::IdOk;
+        });
+        form->btnPrintClick();
+        QVERIFY(!sheets.isEmpty());
+        if (!offPaper.isEmpty())
+            QCOMPARE(sheetsAtFirstMessage, qsizetype(0));
+        for (const QSize& sheet : sheets)
+            QCOMPARE(sheet, paper);
+        QCOMPARE(firstPage(printedReport(form), title).left, before.left + shift);
+        QVERIFY(namedOffPaper());
+
+        // The other mode of the view, and the same mode of another view, print as before.
+        otherMode->setChecked(true);
+        QVERIFY(form->PreparePrint() > 0);
+        QCOMPARE(firstPage(printedReport(form), title).paper, otherModePaper);
+        part<QComboBox>(form, "FCB")->setCurrentIndex(2);
+        form->FCBChange();
+        m_runner.queueDialog(confirmConditions);
+        form->btnSearchClick();
+        mode->setChecked(true);
+        QVERIFY(form->PreparePrint() > 0);
+        QCOMPARE(firstPage(printedReport(form), QString()).paper, QSize(210000, 297000));
+        QCOMPARE(ReadIniValue(kUserIniFile, form->layoutSection(), modeKey, QString()), QString());
+        QVERIFY(m_runner.messages().isEmpty());
     }
 
     void viewChangeSelectsItsTemplate() {

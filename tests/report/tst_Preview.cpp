@@ -2,6 +2,7 @@
 // table, the mouse, find, opening and saving prepared reports, export, printing, the page
 // set-up and the data conversion.
 #include "FakePrinters.h"
+#include "PageSetUp.h"
 #include "PreparedPages.h"
 
 #include "common/PrivateFiles.h"
@@ -11,6 +12,7 @@
 #include "report/model/TRMBandView.h"
 #include "report/preview/TRMDataConversionForm.h"
 #include "report/preview/TRMPageSetupForm.h"
+#include "report/preview/TRMPaperFit.h"
 #include "report/preview/TRMPreview.h"
 #include "report/preview/TRMPreviewFileDialogs.h"
 #include "report/preview/TRMPreviewForm.h"
@@ -161,6 +163,8 @@ private Q_SLOTS:
     void workbookExport();
     void printNeedsAPrinter();
     void pageSetUp();
+    void templateFollowsThePaper_data();
+    void templateFollowsThePaper();
     void dataConversion_data();
     void dataConversion();
     void noPages();
@@ -947,13 +951,14 @@ void tst_Preview::pageSetUp() {
     design->addView(band);
     auto* memo = new TRMMemoView;
     memo->setObjectName(QStringLiteral("Title"));
+    memo->Left = 60;
     memo->Width = 300;
     memo->Height = 30;
     memo->Memo = {QStringLiteral("月报")};
     design->addView(memo);
     QVERIFY(m_report->PreparePages());
-    int hookCalls = 0;
-    m_report->PageSettingHook = [&] { ++hookCalls; };
+    QList<TRMPageSetting> hookCalls;
+    m_report->PageSettingHook = [&](const TRMPageSetting& setting) { hookCalls << setting; };
     makeForm();
 
     auto setUp = [this](const QString& left, const QString& title) {
@@ -977,9 +982,19 @@ void tst_Preview::pageSetUp() {
     QVERIFY(m_runner.messages().isEmpty());
     QCOMPARE(m_report->page(0)->LeftMargin, 30000);
     QCOMPARE(m_report->EMFPages()->page(0).LeftMargin, 30000); // prepared again
+    // The memo keeps its place in the printable area: 3 cm is 113 pixels, 1.5 cm 57.
+    QCOMPARE(memo->Left, 60 + 113 - 57);
+    QCOMPARE(TRMPreparedReport::unpackPage(*m_report->EMFPages(), 0)->findView("Title")->Left,
+             60 + 113 - 57);
     QCOMPARE(m_report->Title(), QStringLiteral("新标题"));
     QCOMPARE(m_form->windowTitle(), QStringLiteral("预览 - 新标题"));
-    QCOMPARE(hookCalls, 1);
+    // The hook hears the setting in the units of a built design.
+    QCOMPARE(hookCalls.size(), 1);
+    QCOMPARE(hookCalls[0].LeftMargin, 30.0);
+    QCOMPARE(hookCalls[0].TopMargin, 20.0);
+    QCOMPARE(hookCalls[0].Width, 2100);
+    QCOMPARE(hookCalls[0].Height, 2970);
+    QCOMPARE(hookCalls[0].Title, QStringLiteral("新标题"));
     QCOMPARE(m_form->preview()->currentPage(), 1);
 
     // A margin wider than the paper: asked whether to fit; yes fits it.
@@ -988,7 +1003,94 @@ void tst_Preview::pageSetUp() {
     QCOMPARE(m_runner.messages().size(), 1);
     QCOMPARE(m_runner.messages()[0].text, TRMPageSetupForm::textFitMargins());
     QVERIFY(m_report->page(0)->LeftMargin < m_report->page(0)->PaperWidth / 2);
-    QCOMPARE(hookCalls, 2);
+    QCOMPARE(hookCalls.size(), 2);
+}
+
+// A template laid out across A4 lying, 5 mm margins, four columns filling the printable
+// width. The page set-up re-lays it: the paper and margins of the prepared pages are the
+// chosen ones, the table moves with the left margin, and columns the new paper cannot hold
+// are named in a warning before the pages are made again.
+void tst_Preview::templateFollowsThePaper_data() {
+    QTest::addColumn<int>("paperCode");
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QSize>("paper"); // thousandths of a millimetre
+    QTest::addColumn<int>("tableLeft");
+    QTest::addColumn<QStringList>("offPaper");
+    QTest::newRow("A4 standing") << -1 << int(poPortrait) << QString() << QSize(210000, 297000)
+                                 << 19 << QStringList{"金额", "备注"};
+    QTest::newRow("left margin 3 cm")
+        << -1 << -1 << QStringLiteral("3") << QSize(297000, 210000) << 113 << QStringList{"备注"};
+    QTest::newRow("A3 lying") << 8 << int(poLandscape) << QString() << QSize(420000, 297000) << 19
+                              << QStringList();
+}
+
+void tst_Preview::templateFollowsThePaper() {
+    QFETCH(int, paperCode);
+    QFETCH(int, orientation);
+    QFETCH(QString, left);
+    QFETCH(QSize, paper);
+    QFETCH(int, tableLeft);
+    QFETCH(QStringList, offPaper);
+    TRMPage* design = m_report->addPage();
+    design->Orientation = poLandscape;
+    design->PaperWidth = 297000;
+    design->PaperHeight = 210000;
+    design->LeftMargin = design->RightMargin = 5000;
+    const auto addBand = [design](int kind, const QString& name, int top) {
+        auto* band = new TRMBandView;
+        band->setObjectName(name);
+        band->setBandType(kind);
+        band->Top = top;
+        band->Height = 24;
+        band->Width = 1085;
+        design->addView(band);
+        return band;
+    };
+    addBand(btPageHeader, QStringLiteral("PageHeader1"), 0);
+    addBand(btMasterData, QStringLiteral("MasterData1"), 40)->setDataSet(QStringLiteral("3"));
+    const QStringList titles = {"编码", "名称", "金额", "备注"};
+    for (int c = 0; c < 4; ++c)
+        for (int row = 0; row < 2; ++row) {
+            auto* cell = new TRMMemoView;
+            cell->setObjectName(QStringLiteral("Cell%1%2").arg(row).arg(c));
+            cell->Left = 19 + 271 * c;
+            cell->Top = row * 40;
+            cell->Width = c == 3 ? 272 : 271; // to the printable area's right edge, 1104
+            cell->Height = 24;
+            cell->setFrameTyp(15);
+            cell->Memo = {row == 0 ? titles[c] : c == 0 ? QStringLiteral("[Line#]") : titles[c]};
+            design->addView(cell);
+        }
+    QVERIFY(m_report->PreparePages());
+    makeForm();
+    QVERIFY(TRMPaperFit::columnsOffPaper(*m_report).isEmpty());
+
+    testing::PageSetUpChoice choice;
+    choice.paperCode = paperCode;
+    choice.orientation = orientation;
+    choice.left = left;
+    m_runner.queueDialog([&choice](QDialog& dialog) { testing::answerPageSetUp(dialog, choice); });
+    click(button(*m_form, "btnPageSetup"));
+
+    const TRMEMFPages& pages = *m_report->EMFPages();
+    QCOMPARE(pages.Count(), 1);
+    QCOMPARE(QSize(pages.page(0).PaperWidth, pages.page(0).PaperHeight), paper);
+    const std::unique_ptr<TRMPage> prepared = TRMPreparedReport::unpackPage(pages, 0);
+    QList<int> lefts;
+    for (const TRMView* v : prepared->views())
+        if (v->Memo1 == QStringList{"编码"} || v->Memo1 == QStringList{"1"})
+            lefts << v->Left;
+    QCOMPARE(lefts, QList<int>({tableLeft, tableLeft}));
+    QCOMPARE(TRMPaperFit::columnsOffPaper(*m_report), offPaper);
+    if (offPaper.isEmpty()) {
+        QVERIFY(m_runner.messages().isEmpty());
+    } else {
+        QCOMPARE(m_runner.messages().size(), 1);
+        QCOMPARE(m_runner.messages()[0].caption, QStringLiteral("警告"));
+        QCOMPARE(m_runner.messages()[0].text, TRMPaperFit::textColumnsOffPaper(offPaper));
+        QVERIFY(m_runner.messages()[0].text.contains(offPaper.join(QStringLiteral("、"))));
+    }
 }
 
 // --- data conversion ---------------------------------------------------------------------------

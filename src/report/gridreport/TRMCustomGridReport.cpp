@@ -90,12 +90,12 @@ void TRMCustomGridReport::copySettingsToReport(TRMReport& report) {
     report.OnBeforePrint = nullptr;
     report.OnBeforePrintBand = nullptr;
     if (option(rmgoRebuildAfterPageChanged))
-        report.OnPageSetting = [this](const TRMPageSetting& setting) {
+        report.PageSettingHook = [this](const TRMPageSetting& setting) {
             ApplyPageSetting(setting);
             RebuildGrid();
         };
     else
-        report.OnPageSetting = nullptr;
+        report.PageSettingHook = nullptr;
 }
 
 bool TRMCustomGridReport::run(RunKind kind) {

@@ -43,4 +43,25 @@ void TRMPageLayout::applyTo(TRMPage& page) const {
     page.ColumnGap = pixelsToMicrometres(ColumnSpace);
 }
 
+TRMPagePaper TRMPageLayout::paper() const {
+    TRMPage page;
+    applyTo(page);
+    return TRMPagePaper::of(page);
+}
+
+void TRMPageLayout::setPaper(const TRMPagePaper& paper) {
+    // Margins convert the way a page set-up's do; the size is kept standing upright.
+    const auto pixels = [](qint32 micrometres) { return mmToScreenPixels(micrometres / 1000.0); };
+    const auto tenths = [](qint32 micrometres) { return int(std::lround(micrometres / 100.0)); };
+    const bool landscape = paper.orientation == poLandscape;
+    pgSize = paper.code;
+    pgOr = paper.orientation;
+    Width = tenths(landscape ? paper.height : paper.width);
+    Height = tenths(landscape ? paper.width : paper.height);
+    LeftMargin = pixels(paper.left);
+    TopMargin = pixels(paper.top);
+    RightMargin = pixels(paper.right);
+    BottomMargin = pixels(paper.bottom);
+}
+
 } // namespace kestrane::report

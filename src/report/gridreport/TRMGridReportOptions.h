@@ -4,6 +4,7 @@
 // row numbers and data fonts look.
 #include "report/model/TRMMemoView.h"
 #include "report/model/TRMPage.h"
+#include "report/model/TRMPagePaper.h"
 #include "report/model/TRMPageSetting.h"
 
 #include <QString>
@@ -53,6 +54,9 @@ struct TRMPageLayout {
     int pageHeightPixels() const;
     // Gives a design page this paper, orientation, bin and margins.
     void applyTo(TRMPage& page) const;
+    // The paper code, size, orientation and margins as a design page holds them, and back.
+    TRMPagePaper paper() const;
+    void setPaper(const TRMPagePaper& paper);
 
     static QString textDefaultPrinter() { return QStringLiteral("默认打印机"); }
 };

@@ -17,7 +17,7 @@ struct TRMPageSetting {
     double ColumnGap = 0;
     bool PrintBackColor = false;
     double LeftMargin = 10, TopMargin = 10, RightMargin = 10, BottomMargin = 10;
-    int Width = 2100, Height = 2970; // tenths of a millimetre
+    int Width = 2100, Height = 2970; // tenths of a millimetre, the paper standing upright
     int Bin = 0;
     int PaperSize = kPaperA4;
 };

@@ -26,6 +26,7 @@ class TRMBandView;
 class TRMDataset;
 class TRMEMFPages;
 class TRMManualBuild;
+struct TRMPageSetting;
 
 enum TRMReportType : int { rtSimple = 0, rtMultiple = 1 };
 enum TRMPreviewZoom : int { pzDefault = 0, pzPageWidth, pzOnePage, pzTwoPages };
@@ -101,9 +102,11 @@ public:
     // mouse over a view, which may choose the cursor.
     std::function<void(TRMView* view)> OnObjectClick;
     std::function<void(TRMView* view, Qt::CursorShape& cursor)> OnMouseOverObject;
-    // Called after the page set-up changed the design pages, before they are prepared again:
-    // a report that builds its design in code (the grid report) builds it anew.
-    std::function<void()> PageSettingHook;
+    // Called by the preview after its page set-up changed the design pages, before they are
+    // prepared again: a report that builds its design in code (the grid report) takes the
+    // setting into its own layout and builds the design anew. Empty for reports whose design
+    // is their own.
+    std::function<void(const TRMPageSetting& setting)> PageSettingHook;
 
     // --- unpublished state ---------------------------------------------------------------
     TRMDataDictionary Dictionary;

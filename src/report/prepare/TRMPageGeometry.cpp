@@ -1,13 +1,12 @@
 #include "report/prepare/TRMPageGeometry.h"
 
 #include "report/model/TRMPage.h"
-
-#include <cmath>
+#include "report/model/TRMPagePaper.h"
 
 namespace kestrane::report {
 
 int TRMPageGeometry::toPixels(qint32 micrometres) {
-    return int(std::lround(double(micrometres) * 96.0 / 25400.0));
+    return micrometresToPixels(micrometres);
 }
 
 TRMPageGeometry TRMPageGeometry::of(const TRMPage& page) {

@@ -6,6 +6,7 @@
 #include "report/print/TRMPrinterList.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kestrane::report {
 
@@ -51,21 +52,51 @@ void TRMPageSettings::apply(TRMReportDesign& report) const {
     report.ReportInfo[0] = title;
     report.DoublePass = doublePass;
     report.PrintBackColor = printBackColor;
+    const TRMPagePaper chosen = paper();
     for (TRMPage* page : report.pages()) {
-        page->Size = paperCode;
-        page->PaperWidth = paperWidth;
-        page->PaperHeight = paperHeight;
-        page->Orientation = orientation;
+        chosen.applyTo(*page);
         page->PaperSource = paperSource;
-        page->LeftMargin = leftMargin;
-        page->TopMargin = topMargin;
-        page->RightMargin = rightMargin;
-        page->BottomMargin = bottomMargin;
         page->Columns = columns;
         page->ColumnGap = columnGap;
         page->PrintToPrevPage = printToPrevPage;
         page->ShowBackPicture = showBackPicture;
     }
+}
+
+TRMPagePaper TRMPageSettings::paper() const {
+    TRMPagePaper p;
+    p.code = paperCode;
+    p.width = paperWidth;
+    p.height = paperHeight;
+    p.orientation = orientation;
+    p.left = leftMargin;
+    p.top = topMargin;
+    p.right = rightMargin;
+    p.bottom = bottomMargin;
+    return p;
+}
+
+TRMPageSetting TRMPageSettings::pageSetting(const QString& printerName) const {
+    const auto mm = [](qint32 micrometres) { return micrometres / 1000.0; };
+    const auto tenths = [](qint32 micrometres) { return int(std::lround(micrometres / 100.0)); };
+    const bool landscape = orientation == poLandscape;
+    TRMPageSetting s;
+    s.Title = title;
+    s.PrinterName = printerName;
+    s.DoublePass = doublePass;
+    s.Orientation = orientation;
+    s.Columns = columns;
+    s.ColumnGap = mm(columnGap);
+    s.PrintBackColor = printBackColor;
+    s.LeftMargin = mm(leftMargin);
+    s.TopMargin = mm(topMargin);
+    s.RightMargin = mm(rightMargin);
+    s.BottomMargin = mm(bottomMargin);
+    s.Width = tenths(landscape ? paperHeight : paperWidth);
+    s.Height = tenths(landscape ? paperWidth : paperHeight);
+    s.Bin = paperSource;
+    s.PaperSize = paperCode;
+    return s;
 }
 
 bool TRMPageSettings::marginsOutsidePaper() const {

@@ -49,10 +49,15 @@ QString centimetres(qint32 thousandthsOfMm) {
     return QString::number(thousandthsOfMm / 10000.0, 'f', 2);
 }
 
-qint32 readCentimetres(const QLineEdit& edit, qint32 fallback) {
+// What an edit holds; a text that is not a number, or still shows the starting value, gives
+// the starting value exactly (the edit shows hundredths of a centimetre only).
+qint32 readCentimetres(const QLineEdit& edit, qint32 start) {
+    const QString text = edit.text().trimmed();
+    if (text == centimetres(start))
+        return start;
     bool ok = false;
-    const double cm = edit.text().trimmed().toDouble(&ok);
-    return ok ? qint32(qRound(cm * 10000.0)) : fallback;
+    const double cm = text.toDouble(&ok);
+    return ok ? qint32(qRound(cm * 10000.0)) : start;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "report/model/TRMReportDesign.h"
 #include "report/preview/TRMDataConversionForm.h"
 #include "report/preview/TRMPageSetupForm.h"
+#include "report/preview/TRMPaperFit.h"
 #include "report/preview/TRMPreview.h"
 #include "report/preview/TRMPreviewFileDialogs.h"
 #include "report/preview/TRMPreviewHost.h"
@@ -571,8 +572,10 @@ void TRMPreviewForm::pageSetup() {
             TRMPrinterList::instance().reportName(chosen.printerEntry));
     chosen.apply(report());
     m_host.saveReportSettings();
-    if (report().PageSettingHook)
-        report().PageSettingHook();
+    // The hook builds the design anew, which replaces the hook itself: it runs from a copy.
+    if (const auto hook = report().PageSettingHook)
+        hook(chosen.pageSetting(report().PrinterName));
+    TRMPaperFit::warnColumnsOffPaper(this, report());
     m_host.preparePages();
     setWindowTitle(captionFor(report()));
     m_preview->pagesChanged();
