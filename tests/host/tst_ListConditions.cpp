@@ -14,6 +14,7 @@
 #include "query/FieldCatalogues.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
+#include <QDialog>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -177,7 +178,7 @@ void tst_ListConditions::compareOn(SqlBackend& db, const QString& name) {
         // The selection must tell the cases apart: some rows, never all.
         QVERIFY(!expected.rows.isEmpty());
         QVERIFY(expected.rows.size() < all.rows.size());
-        for (const QString kind : {u"DB2"_qs, u"SQLSERVER"_qs}) {
+        for (const QString& kind : {u"DB2"_qs, u"SQLSERVER"_qs}) {
             const Rows got = run(db, kView, kind, m_start, m_end, condition, user);
             QVERIFY2(got.rows == expected.rows,
                      qPrintable(u"%1 %2: %3 rows, expected %4"_qs.arg(name, kind)
