@@ -498,9 +498,8 @@ double DecimalFormat::shownValue(const QString& pattern, double value) {
     if (!pattern.isEmpty()) {
         const Parsed& parsed = parsedPattern(pattern);
         const SectionInfo& info = parsed.infos[parsed.sectionFor(value < 0)];
-        const int keep = info.scientific
-                             ? std::max(1, info.intPlaceholders) + info.fracPlaceholders
-                             : exact.exp10 + info.fracPlaceholders;
+        const int keep = info.scientific ? std::max(1, info.intPlaceholders) + info.fracPlaceholders
+                                         : exact.exp10 + info.fracPlaceholders;
         shown = roundSignificant(exact, keep);
     }
     const double magnitude = toDouble(shown);

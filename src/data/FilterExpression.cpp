@@ -1000,8 +1000,8 @@ private:
                     };
                     if (type == FieldType::Float) {
                         const double* v = m_table.floats(col);
-                        return perRow(col,
-                                      [&](std::size_t r) { return decide(comparedFloat(n.a, v[r])); });
+                        return perRow(
+                            col, [&](std::size_t r) { return decide(comparedFloat(n.a, v[r])); });
                     }
                     if (type == FieldType::Integer) {
                         const int64_t* v = m_table.integers(col);

@@ -104,9 +104,8 @@ private Q_SLOTS:
         // A list of plain values holds for a row equal to any of them, never for every row.
         QTest::newRow("list with ;") << ConditionList{cond("部门编码", "等于", "0101;0102")}
                                      << "( a.f_Bmbm = '0101' Or a.f_Bmbm = '0102' )";
-        QTest::newRow("list with , and ;")
-            << ConditionList{cond("单据号", "等于", "a,b;c")}
-            << "( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh = 'c' )";
+        QTest::newRow("list with , and ;") << ConditionList{cond("单据号", "等于", "a,b;c")}
+                                           << "( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh = 'c' )";
         QTest::newRow("ranges and plain values")
             << ConditionList{cond("单据号", "等于", "a;b,c|d")}
             << "( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh Between 'c' And 'd' )";
@@ -116,12 +115,11 @@ private Q_SLOTS:
         QTest::newRow("ranges separated by ;")
             << ConditionList{cond("单据号", "等于", "a|b;c|d")}
             << "( a.f_Djh Between 'a' And 'b' Or a.f_Djh Between 'c' And 'd' )";
-        QTest::newRow("empty piece is a value") << ConditionList{cond("单据号", "等于", "a;")}
-                                                << "( a.f_Djh = 'a' Or a.f_Djh = '' )";
+        QTest::newRow("empty piece is a value")
+            << ConditionList{cond("单据号", "等于", "a;")} << "( a.f_Djh = 'a' Or a.f_Djh = '' )";
         // Each operator applies to every piece; the negations wrap the whole list.
-        QTest::newRow("list under 不等于")
-            << ConditionList{cond("部门编码", "不等于", "0502;0503")}
-            << "Not ( a.f_Bmbm = '0502' Or a.f_Bmbm = '0503' )";
+        QTest::newRow("list under 不等于") << ConditionList{cond("部门编码", "不等于", "0502;0503")}
+                                           << "Not ( a.f_Bmbm = '0502' Or a.f_Bmbm = '0503' )";
         QTest::newRow("list under 部分等于")
             << ConditionList{cond("供应商名称", "部分等于", "文体;食品")}
             << "( d.f_Csmc LIKE '%文体%' Or d.f_Csmc LIKE '%食品%' )";
@@ -172,9 +170,8 @@ private Q_SLOTS:
             << ConditionList{cond("单据号", "左等于", "'")} << "( a.f_Djh LIKE '''%' )";
         QTest::newRow("quote in range") << ConditionList{cond("单据号", "等于", "a'|b'")}
                                         << "( 1=1  And a.f_Djh Between 'a''' And 'b''' )";
-        QTest::newRow("quote in plain piece")
-            << ConditionList{cond("单据号", "等于", "a';b")}
-            << "( a.f_Djh = 'a''' Or a.f_Djh = 'b' )";
+        QTest::newRow("quote in plain piece") << ConditionList{cond("单据号", "等于", "a';b")}
+                                              << "( a.f_Djh = 'a''' Or a.f_Djh = 'b' )";
         QTest::newRow("quote in pattern piece")
             << ConditionList{cond("单据号", "部分不等于", "a';b")}
             << "Not ( a.f_Djh LIKE '%a''%' Or a.f_Djh LIKE '%b%' )";
@@ -314,9 +311,25 @@ private Q_SLOTS:
                                 "999999999999999", "-12345678.9012345", "0.000000000000000000001",
                                 "000000000000000000000123", "100000000000000"})
             QTest::addRow("%s", yes) << QString::fromLatin1(yes) << true;
-        for (const char* no : {"", "+", "-", ".", "-.", "1.2.3", "1e9", "0x1F", " 5", "5 ", "--5",
-                               "5-", "1,000", "NaN", "inf", "1234567890123456",
-                               "12345678.90123456", "1000000000000000", "1.000000000000000",
+        for (const char* no : {"",
+                               "+",
+                               "-",
+                               ".",
+                               "-.",
+                               "1.2.3",
+                               "1e9",
+                               "0x1F",
+                               " 5",
+                               "5 ",
+                               "--5",
+                               "5-",
+                               "1,000",
+                               "NaN",
+                               "inf",
+                               "1234567890123456",
+                               "12345678.90123456",
+                               "1000000000000000",
+                               "1.000000000000000",
                                "9999999999999999999999999999999999999999999999999999999999999999"})
             QTest::addRow("not '%s'", no) << QString::fromLatin1(no) << false;
         QTest::newRow("not full-width digits") << QStringLiteral("１２") << false;

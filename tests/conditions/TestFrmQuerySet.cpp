@@ -282,8 +282,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        const QString notNumber = QStringLiteral("字段“单内序号”的值必须是数字：可带正负号，最多一个"
-                                                 "小数点，最多15位有效数字。");
+        const QString notNumber =
+            QStringLiteral("字段“单内序号”的值必须是数字：可带正负号，最多一个"
+                           "小数点，最多15位有效数字。");
         const QString tooLong = QStringLiteral("值的长度不能超过32767个字符。");
         auto noList = [](const char* op) {
             return QStringLiteral("条件“%1”不能输入多个值：只有等于、不等于、部分等于、部分不等于、"
@@ -323,9 +324,8 @@ private Q_SLOTS:
         QTest::newRow("too long on text")
             << "单据号"
             << "等于" << QString(kMaxValueLength + 1, u'9') << tooLong;
-        QTest::newRow("too long number")
-            << "单内序号"
-            << "等于" << QString(kMaxValueLength + 1, u'9') << tooLong;
+        QTest::newRow("too long number") << "单内序号"
+                                         << "等于" << QString(kMaxValueLength + 1, u'9') << tooLong;
         // An ordering has no meaning for several values at once.
         QTest::newRow("list under 大于") << "部门编码"
                                          << "大于"
@@ -399,10 +399,11 @@ private Q_SLOTS:
                                << "等于"
                                << "1|3"
                                << "( 1=1  And a.f_Dnxh Between '1' And '3' )";
-        QTest::newRow("lone range under an ordering") << "单内序号"
-                                                      << "大于"
-                                                      << "1|3"
-                                                      << "( 1=1  And a.f_Dnxh Between '1' And '3' )";
+        QTest::newRow("lone range under an ordering")
+            << "单内序号"
+            << "大于"
+            << "1|3"
+            << "( 1=1  And a.f_Dnxh Between '1' And '3' )";
         QTest::newRow("list") << "单内序号"
                               << "等于"
                               << "1;+2,.5"
@@ -412,11 +413,10 @@ private Q_SLOTS:
                                            << "1|3;7"
                                            << "Not ( a.f_Dnxh Between '1' And '3' Or "
                                               "a.f_Dnxh = '7' )";
-        QTest::newRow("commas alone are one value under an ordering")
-            << "单据号"
-            << "大于"
-            << "a,b"
-            << "( a.f_Djh > 'a,b' )";
+        QTest::newRow("commas alone are one value under an ordering") << "单据号"
+                                                                      << "大于"
+                                                                      << "a,b"
+                                                                      << "( a.f_Djh > 'a,b' )";
         QTest::newRow("longest value") << "单据号"
                                        << "等于" << QString(kMaxValueLength, u'7')
                                        << "( a.f_Djh = '" + QString(kMaxValueLength, u'7') + "' )";

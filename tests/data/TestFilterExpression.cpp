@@ -255,10 +255,10 @@ private Q_SLOTS:
             << "character 10: field f_Gjje holds numbers; the text '1234567890123456' is not a "
                "number (a number is an optional sign and digits with at most one decimal point, "
                "at most 15 significant digits)";
-        QTest::newRow("64 digits quoted")
-            << "f_Dnxh = '" + QString(64, u'9') + "'"
-            << "character 10: field f_Dnxh holds numbers; the text '999999999999999999999999999999' "
-               "is not a number";
+        QTest::newRow("64 digits quoted") << "f_Dnxh = '" + QString(64, u'9') + "'"
+                                          << "character 10: field f_Dnxh holds numbers; the text "
+                                             "'999999999999999999999999999999' "
+                                             "is not a number";
         QTest::newRow("exponent") << "f_Dnxh > 1e2"
                                   << "character 10: field f_Dnxh holds numbers; the text '1e2' is "
                                      "not a number";

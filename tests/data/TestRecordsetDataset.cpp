@@ -112,9 +112,9 @@ private Q_SLOTS:
         hostRows.appendRow({"0102", 0.1 + 0.2});
         const auto rs = std::make_shared<Recordset>(std::move(hostRows));
         RecordsetDataset shownWithDecimals, shownInGeneral;
-        shownWithDecimals.setFieldDefs({{"f_Bmbm", "部门编码", FieldType::String, 12},
-                                        {"f_Gjje", "购进金额", FieldType::Float, 0, true, 0,
-                                         "####0.00"}});
+        shownWithDecimals.setFieldDefs(
+            {{"f_Bmbm", "部门编码", FieldType::String, 12},
+             {"f_Gjje", "购进金额", FieldType::Float, 0, true, 0, "####0.00"}});
         shownWithDecimals.setRecordset(rs);
         shownWithDecimals.setFilterText("f_Gjje = 1234.57 or f_Gjje = 0.30");
         shownWithDecimals.setFiltered(true);
