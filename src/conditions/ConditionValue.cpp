@@ -1,5 +1,8 @@
 #include "conditions/ConditionValue.h"
 
+#include "conditions/ConditionOperators.h"
+#include "data/ValueText.h"
+
 #include <QRegularExpression>
 
 namespace kestrane::conditions {
@@ -25,23 +28,12 @@ bool splitRange(const QString& piece, QString& lo, QString& hi) {
     return true;
 }
 
-bool isPlainNumber(QStringView text) {
-    qsizetype i = 0;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    bool digit = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= u'0' && c <= u'9') {
-            digit = true;
-        } else if (c == u'.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digit;
+bool isListValue(const QString& value) {
+    return !isSimpleValue(value) && listPieces(value).size() > 1;
+}
+
+bool takesList(int op) {
+    return op != OpGreater && op != OpGreaterEq && op != OpLess && op != OpLessEq;
 }
 
 namespace {
@@ -50,23 +42,41 @@ namespace {
 // and both bounds of each range.
 bool namesOnlyNumbers(const QString& value) {
     if (isSimpleValue(value))
-        return isPlainNumber(value);
+        return ValueText::isPlainNumber(value);
     for (const QString& piece : listPieces(value)) {
         QString lo, hi;
-        if (splitRange(piece, lo, hi) ? !isPlainNumber(lo) || !isPlainNumber(hi)
-                                      : !isPlainNumber(piece))
+        const bool numbers = splitRange(piece, lo, hi)
+                                 ? ValueText::isPlainNumber(lo) && ValueText::isPlainNumber(hi)
+                                 : ValueText::isPlainNumber(piece);
+        if (!numbers)
             return false;
     }
     return true;
 }
 
+// The operators that take a list, in the words of the operator combo.
+QString listOperatorWords() {
+    QStringList words;
+    for (int op = 0; op < int(operatorWords().size()); ++op)
+        if (takesList(op))
+            words << operatorWords().at(op);
+    return words.join(u'、');
+}
+
 } // namespace
 
-QString valueRefusal(const FieldDef& field, const QString& value) {
+QString valueRefusal(const FieldDef& field, const QString& op, const QString& value) {
     if (value.size() > kMaxValueLength)
         return QStringLiteral("值的长度不能超过%1个字符。").arg(kMaxValueLength);
+    const int index = operatorIndex(op);
+    if (index >= 0 && !takesList(index) && isListValue(value))
+        return QStringLiteral("条件“%1”不能输入多个值：只有%2可以输入多个值（用“,”或“;”分隔）。")
+            .arg(op, listOperatorWords());
     if (isNumericType(field.type) && !value.isEmpty() && !namesOnlyNumbers(value))
-        return QStringLiteral("字段“%1”的值必须是数字。").arg(field.displayName());
+        return QStringLiteral("字段“%1”的值必须是数字：可带正负号，最多一个小数点，最多%2位有效"
+                              "数字。")
+            .arg(field.displayName())
+            .arg(ValueText::kMaxSignificantDigits);
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // How the value of a condition row is read: one value used whole, or a list of ranges
-// "lo|hi" and plain values; and which values the condition dialog refuses for a field.
+// "lo|hi" and plain values; and which values the condition dialog refuses for a field and an
+// operator.
 #include "data/FieldDef.h"
 
 #include <QString>
@@ -23,12 +24,17 @@ QStringList listPieces(const QString& value);
 // end. False, with lo and hi untouched, for a plain piece without "|".
 bool splitRange(const QString& piece, QString& lo, QString& hi);
 
-// An optional sign, ASCII digits and at most one decimal point, with at least one digit: the
-// only text that goes into an expression without quotes.
-bool isPlainNumber(QStringView text);
+// A list: a value in grouped form with two or more pieces, whose pieces are alternatives. A
+// lone range "lo|hi" is no list.
+bool isListValue(const QString& value);
 
-// Why `value` cannot be a condition on `field`, in the words the dialog shows; empty when it
-// can. An empty value is not refused here (adding asks for a value on its own).
-QString valueRefusal(const FieldDef& field, const QString& value);
+// Whether the operator at `op` (a position in the operator table) takes a list: the equality
+// and pattern operators do, the orderings do not.
+bool takesList(int op);
+
+// Why `value` cannot be a condition on `field` under the operator word `op`, in the words the
+// dialog shows; empty when it can. An empty value is not refused here (adding asks for a
+// value on its own).
+QString valueRefusal(const FieldDef& field, const QString& op, const QString& value);
 
 } // namespace kestrane::conditions

@@ -3,6 +3,7 @@
 #include "common/TextRoutines.h"
 #include "conditions/ConditionOperators.h"
 #include "conditions/ConditionValue.h"
+#include "data/ValueText.h"
 
 namespace kestrane::conditions {
 
@@ -45,7 +46,7 @@ bool isStringField(const FieldDef& field) {
 // A value goes in bare only where the field is not a text field and the value is a plain
 // number; anything else is a quoted literal, so that no value can add SQL of its own.
 QString comparedValue(const QString& value, bool isString) {
-    return !isString && isPlainNumber(value) ? value : quoteLiteral(value);
+    return !isString && ValueText::isPlainNumber(value) ? value : quoteLiteral(value);
 }
 
 QString simpleGroup(const QString& field, int op, const QString& value, bool isString,
@@ -82,23 +83,60 @@ QString simpleGroup(const QString& field, int op, const QString& value, bool isS
     return QStringLiteral("( ") + body + QStringLiteral(" )");
 }
 
-// Ranges "lo|hi" are joined with And, so the group starts true; the plain values of the list
-// form one sub-group that holds for a row equal to any of them.
-QString groupedGroup(const QString& field, const QString& value) {
+// A value in grouped form that is no list: a lone range "lo|hi" is the Between of its bounds,
+// on every operator, in a group that starts true, so that an empty value holds for every row.
+QString rangeGroup(const QString& field, const QString& value) {
     QString group = QStringLiteral("( 1=1 ");
-    QStringList equalities;
-    for (const QString& piece : listPieces(value)) {
-        QString lo, hi;
-        if (splitRange(piece, lo, hi))
-            group += QStringLiteral(" And ") + field + QStringLiteral(" Between ") +
-                     quoteLiteral(lo) + QStringLiteral(" And ") + quoteLiteral(hi);
-        else
-            equalities << field + QStringLiteral(" = ") + quoteLiteral(piece);
-    }
-    if (!equalities.isEmpty())
-        group += QStringLiteral(" And ( ") + equalities.join(QStringLiteral(" Or ")) +
-                 QStringLiteral(" )");
+    QString lo, hi;
+    if (splitRange(value, lo, hi))
+        group += QStringLiteral(" And ") + field + QStringLiteral(" Between ") + quoteLiteral(lo) +
+                 QStringLiteral(" And ") + quoteLiteral(hi);
     return group + QStringLiteral(" )");
+}
+
+// One piece of a list as the test a row must pass: a range is the Between of its bounds; a
+// plain value is compared the operator's way (equality for 不等于, whose negation covers the
+// whole list; a pattern for 部分等于, 部分不等于 and 左等于). Values in a list are always quoted.
+QString pieceTest(const QString& field, int op, const QString& piece) {
+    QString lo, hi;
+    if (splitRange(piece, lo, hi))
+        return field + QStringLiteral(" Between ") + quoteLiteral(lo) + QStringLiteral(" And ") +
+               quoteLiteral(hi);
+    switch (op) {
+    case OpContains:
+    case OpNotContains:
+        return field + QStringLiteral(" LIKE ") + quoteLiteral(u'%' + piece + u'%');
+    case OpStartsWith:
+        return field + QStringLiteral(" LIKE ") + quoteLiteral(piece + u'%');
+    case OpGreater:
+    case OpGreaterEq:
+    case OpLess:
+    case OpLessEq:
+        return field + operatorSql(op) + quoteLiteral(piece);
+    default:
+        return field + QStringLiteral(" = ") + quoteLiteral(piece);
+    }
+}
+
+// The pieces of a list are alternatives: a row matching any of them is selected, and under
+// 不等于 or 部分不等于 a row matching none. In filter mode a 部分不等于 list leaves the
+// placeholder and hands the whole alternative to the grid, which excludes every row it
+// matches.
+QString listGroup(const QString& field, int op, const QString& value, bool filterMode,
+                  ComposeResult& result) {
+    QStringList tests;
+    for (const QString& piece : listPieces(value))
+        tests << pieceTest(field, op, piece);
+    const QString alternatives =
+        QStringLiteral("( ") + tests.join(QStringLiteral(" Or ")) + QStringLiteral(" )");
+    if (op == OpNotContains && filterMode) {
+        result.notLikeFilter = alternatives;
+        result.notLikeField = field;
+        return QStringLiteral("( ") + field + kNotLikePlaceholder + QStringLiteral(" )");
+    }
+    if (op == OpNotEqual || op == OpNotContains)
+        return QStringLiteral("Not ") + alternatives;
+    return alternatives;
 }
 
 } // namespace
@@ -135,8 +173,10 @@ ComposeResult composeExpression(const ConditionList& rows, const QList<FieldDef>
         if (isSimpleValue(row.Value))
             result.expression += simpleGroup(field, op, row.Value, def && isStringField(*def),
                                              settings.filterMode, result);
+        else if (isListValue(row.Value))
+            result.expression += listGroup(field, op, row.Value, settings.filterMode, result);
         else
-            result.expression += groupedGroup(field, row.Value);
+            result.expression += rangeGroup(field, row.Value);
     }
     return result;
 }

@@ -20,6 +20,8 @@ struct ComposeResult {
     QString expression;
     // Filter mode only: the last "部分不等于" condition, which the in-memory filter cannot
     // express directly. The expression holds a placeholder for it; the grid expands it.
+    // notLikeFilter selects the rows the condition excludes: the one pattern, or for a list
+    // the alternative of all its pieces.
     QString notLikeFilter;
     QString notLikeField;
 };
@@ -30,7 +32,10 @@ const FieldDef* conditionField(const QList<FieldDef>& fields, const QString& cap
 
 // Composes the rows in list order. Never fails: a caption naming no field falls back to the
 // first field, an unknown operator gives an empty group. Values are quoted literals except
-// plain numbers on fields that are not text fields.
+// plain numbers on fields that are not text fields. A list ("a|b,c", "a;b") selects the rows
+// matching any of its pieces, "( F Between 'a' And 'b' Or F = 'c' )", and under 不等于 and
+// 部分不等于 the rows matching none, "Not ( ... )"; a lone range "a|b" is the Between of its
+// bounds on every operator.
 ComposeResult composeExpression(const ConditionList& rows, const QList<FieldDef>& fields,
                                 const ComposeSettings& settings);
 

@@ -424,12 +424,14 @@ bool TFrmQuerySet::missingChoice() {
     return true;
 }
 
-// A value that cannot go with the chosen field (the field composition will take for it) is
-// refused with a warning, before it ever reaches the list.
+// A value that cannot go with the chosen field (the field composition will take for it) or
+// operator (a list under an ordering) is refused with a warning, before it ever reaches the
+// list.
 bool TFrmQuerySet::refusedValue() {
     const QList<FieldDef> fields = m_dataSet ? m_dataSet->fields() : QList<FieldDef>();
     const FieldDef* field = conditionField(fields, selectedWord(cbxField));
-    const QString refusal = valueRefusal(field ? *field : FieldDef(), editValue->text());
+    const QString refusal =
+        valueRefusal(field ? *field : FieldDef(), selectedWord(cbxFactor), editValue->text());
     if (refusal.isEmpty())
         return false;
     MessageWindow::ask(this, refusal, MessageWindow::Warning, MessageWindow::OK);

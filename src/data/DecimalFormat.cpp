@@ -444,16 +444,21 @@ QString DecimalFormat::format(const QString& pattern, double value, QChar separa
     return out;
 }
 
-void DecimalFormat::append(QString& out, const QString& pattern, double value, QChar separator) {
-    if (pattern.isEmpty() || !std::isfinite(value)) {
-        out += general(value, separator);
-        return;
-    }
-    // Patterns are few and used for every record: their sections and analysis are kept.
-    struct Parsed {
-        QStringList sections;
-        QList<SectionInfo> infos;
-    };
+namespace {
+
+// A pattern's sections and their analysis. Patterns are few and used for every record, so
+// each is analysed once and kept.
+struct Parsed {
+    QStringList sections;
+    QList<SectionInfo> infos;
+
+    bool hasNegSection() const { return sections.size() > 1 && !sections[1].isEmpty(); }
+    bool hasZeroSection() const { return sections.size() > 2 && !sections[2].isEmpty(); }
+    // The section that prints a value of this sign.
+    int sectionFor(bool negative) const { return negative && hasNegSection() ? 1 : 0; }
+};
+
+const Parsed& parsedPattern(const QString& pattern) {
     thread_local StringMap<Parsed> cache;
     auto it = cache.find(pattern);
     if (it == cache.end()) {
@@ -465,18 +470,59 @@ void DecimalFormat::append(QString& out, const QString& pattern, double value, Q
             parsed.infos.append(analyse(sec));
         it = cache.emplace(pattern, std::move(parsed)).first;
     }
-    const QStringList& sections = it->second.sections;
+    return it->second;
+}
+
+// The double nearest to 0.D * 10^exp10.
+double toDouble(const Decimal& d) {
+    if (d.digits.empty())
+        return 0.0;
+    char buf[48];
+    char* p = buf;
+    *p++ = '.';
+    p = std::copy(d.digits.begin(), d.digits.end(), p);
+    *p++ = 'e';
+    p = std::to_chars(p, buf + sizeof buf, d.exp10).ptr;
+    double value = 0;
+    std::from_chars(buf, p, value);
+    return value;
+}
+
+} // namespace
+
+double DecimalFormat::shownValue(const QString& pattern, double value) {
+    if (!std::isfinite(value))
+        return value;
+    const Decimal exact = toDecimal(std::fabs(value));
+    Decimal shown = exact;
+    if (!pattern.isEmpty()) {
+        const Parsed& parsed = parsedPattern(pattern);
+        const SectionInfo& info = parsed.infos[parsed.sectionFor(value < 0)];
+        const int keep = info.scientific ? std::max(1, info.intPlaceholders) + info.fracPlaceholders
+                                         : exact.exp10 + info.fracPlaceholders;
+        shown = roundSignificant(exact, keep);
+    }
+    const double magnitude = toDouble(shown);
+    return value < 0 && magnitude != 0 ? -magnitude : magnitude;
+}
+
+void DecimalFormat::append(QString& out, const QString& pattern, double value, QChar separator) {
+    if (pattern.isEmpty() || !std::isfinite(value)) {
+        out += general(value, separator);
+        return;
+    }
+    const Parsed& parsed = parsedPattern(pattern);
+    const QStringList& sections = parsed.sections;
     const bool negative = value < 0;
     const double absValue = std::fabs(value);
-    const bool hasNegSection = sections.size() > 1 && !sections[1].isEmpty();
-    const bool hasZeroSection = sections.size() > 2 && !sections[2].isEmpty();
 
-    const int which = negative && hasNegSection ? 1 : 0;
+    const int which = parsed.sectionFor(negative);
+    const bool hasNegSection = parsed.hasNegSection();
     const QString& section = sections[which];
-    const SectionInfo& info = it->second.infos[which];
+    const SectionInfo& info = parsed.infos[which];
     const SectionDigits dg = digitsFor(info, absValue);
-    if (dg.zero && hasZeroSection) {
-        renderSection(out, sections[2], it->second.infos[2], digitsFor(it->second.infos[2], 0.0),
+    if (dg.zero && parsed.hasZeroSection()) {
+        renderSection(out, sections[2], parsed.infos[2], digitsFor(parsed.infos[2], 0.0),
                       separator);
         return;
     }

@@ -39,6 +39,12 @@ public:
     // The shortest general form with at most 15 significant digits: "1234.5", "0.1", "1E20",
     // "1.5E-6"; "NAN", "INF", "-INF".
     static QString general(double value, QChar separator = u'.');
+    // The number `value` reads as under `pattern`, as the nearest double: rounded as the text
+    // is (to the decimals of the section that prints it, to the digits of a scientific form,
+    // to 15 significant digits under the general form of an empty pattern). What a clerk
+    // types from the screen compares equal to it: 0.1 + 0.2 reads as 0.3. Infinities and NaN
+    // come back as they are.
+    static double shownValue(const QString& pattern, double value);
 };
 
 } // namespace kestrane

@@ -1,6 +1,7 @@
 #include "data/FilterExpression.h"
 
 #include "common/Error.h"
+#include "data/DecimalFormat.h"
 #include "data/Table.h"
 #include "data/ValueText.h"
 
@@ -327,7 +328,16 @@ struct Operand {
     Cell literal;    // literal value (text views point into `storage`)
     QString storage; // literal text (as written for numbers)
     int pos = 0;
+    // A float field compared as the grid shows it: each value rounded under this display
+    // format first (see DecimalFormat::shownValue).
+    bool asShown = false;
+    QString shownFormat;
 };
+
+// The value of a float field in a comparison: as shown, where the operand asks for it.
+double comparedFloat(const Operand& o, double value) {
+    return o.asShown ? DecimalFormat::shownValue(o.shownFormat, value) : value;
+}
 
 // The literal's value, its text viewing the operand's own storage (operands get copied while
 // the tree is built, so the view is made fresh each time).
@@ -428,8 +438,13 @@ namespace {
 
 class Parser {
 public:
-    Parser(const QString& text, const QList<FieldDef>& fields)
-        : m_tokens(tokenize(text)), m_fields(fields) {}
+    Parser(const QString& text, const QList<FieldDef>& fields, const QList<FieldDef>& shownAs)
+        : m_tokens(tokenize(text)), m_fields(fields) {
+        for (const FieldDef& f : fields) {
+            const int shown = fieldIndexOf(shownAs, f.name);
+            m_formats << (shown >= 0 ? shownAs[shown].displayFormat : f.displayFormat);
+        }
+    }
 
     NodePtr parse() {
         NodePtr root = parseOr();
@@ -562,21 +577,31 @@ private:
         fail(t.pos, QStringLiteral("expected %1, found %2").arg(expected, describe(t)));
     }
 
-    // Literal texts compared with a number or date column must read as one.
-    void checkAgainstColumn(const Operand& field, Operand& lit, bool forLike) {
-        if (field.kind != Operand::Field || lit.kind != Operand::Literal || forLike)
+    // How a literal compared with a number column is read: a value the clerk typed must be a
+    // number by the rule the condition dialog enforces; the lists of values the filter
+    // dialog writes itself name stored values as the dataset prints them.
+    enum class Reading { Typed, Stored };
+
+    // Literals compared with a number or date column must read as one.
+    void checkAgainstColumn(const Operand& field, Operand& lit, Reading reading) {
+        if (field.kind != Operand::Field || lit.kind != Operand::Literal)
             return;
         const FieldDef& f = m_fields[field.column];
         if (isNumericType(f.type)) {
-            if (lit.literal.kind == Cell::Text) {
-                double d = 0;
-                if (!ValueText::parseNumber(lit.storage, d))
-                    fail(lit.pos,
-                         QStringLiteral("field %1 holds numbers; the text '%2' is not a number")
-                             .arg(f.name, lit.storage.left(30)));
-                lit.literal.kind = Cell::Number;
-                lit.literal.number = d;
-            }
+            double d = 0;
+            const bool number = reading == Reading::Typed
+                                    ? ValueText::isPlainNumber(lit.storage) &&
+                                          ValueText::parseNumber(lit.storage, d)
+                                    : ValueText::parseNumber(lit.storage, d);
+            if (!number)
+                fail(lit.pos,
+                     QStringLiteral("field %1 holds numbers; the text '%2' is not a number (a "
+                                    "number is an optional sign and digits with at most one "
+                                    "decimal point, at most %3 significant digits)")
+                         .arg(f.name, lit.storage.left(30))
+                         .arg(ValueText::kMaxSignificantDigits));
+            lit.literal.kind = Cell::Number;
+            lit.literal.number = d;
         } else if (f.type == FieldType::Date || f.type == FieldType::DateTime) {
             int64_t ms = 0;
             if (!ValueText::parseDateTime(lit.storage, ms))
@@ -607,7 +632,9 @@ private:
                 std::swap(n->a, n->b);
                 n->op = flipped(n->op);
             }
-            checkAgainstColumn(n->a, n->b, false);
+            checkAgainstColumn(n->a, n->b, Reading::Typed);
+            markShown(n->a);
+            markShown(n->b);
             return fold(n);
         }
         if (acceptKeyword("not"))
@@ -629,8 +656,9 @@ private:
                      QStringLiteral("expected AND between the bounds of BETWEEN, found %1")
                          .arg(describe(peek())));
             n->c = parseOperand(QStringLiteral("an upper bound after BETWEEN ... AND"));
-            checkAgainstColumn(n->a, n->b, false);
-            checkAgainstColumn(n->a, n->c, false);
+            checkAgainstColumn(n->a, n->b, Reading::Typed);
+            checkAgainstColumn(n->a, n->c, Reading::Typed);
+            markShown(n->a);
         } else if (!negate && acceptKeyword("is")) {
             const bool isNot = acceptKeyword("not");
             if (!acceptKeyword("null"))
@@ -665,7 +693,7 @@ private:
             if (item.kind != Operand::Literal)
                 fail(item.pos, QStringLiteral("expected a text in quotes or a number in the list "
                                               "after IN, found a field name"));
-            checkAgainstColumn(n->a, item, false);
+            checkAgainstColumn(n->a, item, Reading::Stored);
             items.push_back(std::move(item));
         } while (peek().kind == Tok::Comma && (take(), true));
         if (peek().kind != Tok::RParen)
@@ -733,10 +761,20 @@ private:
         return c;
     }
 
+    // A float field is compared as the grid shows it, so that every value on the screen can
+    // be found by typing it. IN lists keep comparing stored values: they name them exactly.
+    void markShown(Operand& o) const {
+        if (o.kind != Operand::Field || m_fields[o.column].type != FieldType::Float)
+            return;
+        o.asShown = true;
+        o.shownFormat = m_formats[o.column];
+    }
+
     std::vector<Token> m_tokens;
     std::size_t m_at = 0;
     int m_depth = 0;
     const QList<FieldDef>& m_fields;
+    QStringList m_formats; // the display format each field is shown with
 };
 
 // ---- evaluation ---------------------------------------------------------------------------
@@ -867,7 +905,7 @@ private:
             break;
         case FieldType::Float:
             cell.kind = Cell::Number;
-            cell.number = m_table.floats(col)[r];
+            cell.number = comparedFloat(o, m_table.floats(col)[r]);
             len = ValueText::formatFloat(cell.number, buf);
             break;
         case FieldType::Boolean:
@@ -962,7 +1000,8 @@ private:
                     };
                     if (type == FieldType::Float) {
                         const double* v = m_table.floats(col);
-                        return perRow(col, [&](std::size_t r) { return decide(v[r]); });
+                        return perRow(
+                            col, [&](std::size_t r) { return decide(comparedFloat(n.a, v[r])); });
                     }
                     if (type == FieldType::Integer) {
                         const int64_t* v = m_table.integers(col);
@@ -1010,11 +1049,16 @@ private:
 } // namespace
 
 FilterExpression FilterExpression::parse(const QString& text, const QList<FieldDef>& fields) {
+    return parse(text, fields, {});
+}
+
+FilterExpression FilterExpression::parse(const QString& text, const QList<FieldDef>& fields,
+                                         const QList<FieldDef>& shownAs) {
     FilterExpression e;
     e.m_text = text;
     if (text.trimmed().isEmpty())
         return e;
-    e.m_root = Parser(text, fields).parse();
+    e.m_root = Parser(text, fields, shownAs).parse();
     return e;
 }
 

@@ -22,9 +22,15 @@
 //   - A null value never matches a comparison, LIKE or BETWEEN (not even <>, NOT LIKE or
 //     NOT BETWEEN); NOT of such a test is still no match (three-valued logic). Only IS NULL
 //     selects nulls.
-//   - Number column (integer, float, boolean) against a literal: numerically. A text literal
-//     must read as a number ('5', ' 12.50 '); any other text is a parse error, since no
-//     database would compare 12.5 with 'abc'.
+//   - Number column (integer, float, boolean) against a literal: numerically. The literal,
+//     bare or quoted ('5', '-12.50'), must be a number as ValueText::isPlainNumber has it (the
+//     rule the condition dialog enforces: sign, digits, one point, at most 15 significant
+//     digits); any other text is a parse error, since no database would compare 12.5 with
+//     'abc'. The literals of an IN list name stored values and need only read as a number.
+//   - A float column is compared (= <> < <= > >=, BETWEEN) as it is shown: each value is
+//     first rounded under the field's display format (DecimalFormat::shownValue; 15
+//     significant digits without one), so that a sum shown as 140904.15 equals 140904.15
+//     whatever binary digits lie beyond. IN lists and LIKE see the stored value.
 //   - Text column against a number literal: a cell whose text reads as a number compares
 //     numerically; any other cell compares as text with the literal as written.
 //   - Text against text: letter case ignored (the way the host's database collates by
@@ -65,6 +71,11 @@ public:
     // the empty expression. Throws kestrane::Error whose message names the character position
     // (1-based) and what was expected there, or the unknown field.
     static FilterExpression parse(const QString& text, const QList<FieldDef>& fields);
+    // The same, with float fields shown under the display formats of the fields of `shownAs`
+    // with their names where it has them: a dataset that shows a recordset's columns under a
+    // field list of its own filters by what it shows.
+    static FilterExpression parse(const QString& text, const QList<FieldDef>& fields,
+                                  const QList<FieldDef>& shownAs);
 
     // The text "field NOT IN ('a', 'b', ...)" that rejects the rows whose field equals one of
     // `values` (each written in quotes, a quote in it doubled). `values` must not be empty.

@@ -19,7 +19,7 @@ void Recordset::setTable(Table table) {
     std::vector<SortKey> keys;
     QString sortText;
     try {
-        filter = FilterExpression::parse(m_view.filter().text(), table.fields());
+        filter = FilterExpression::parse(m_view.filter().text(), table.fields(), m_shownAs);
     } catch (const Error&) {
     }
     try {
@@ -44,8 +44,9 @@ void Recordset::appendRow(const QVariantList& values) {
     notify();
 }
 
-void Recordset::setFilter(const QString& text) {
-    FilterExpression filter = FilterExpression::parse(text, m_table.fields());
+void Recordset::setFilter(const QString& text, const QList<FieldDef>& shownAs) {
+    FilterExpression filter = FilterExpression::parse(text, m_table.fields(), shownAs);
+    m_shownAs = shownAs;
     m_view.setFilter(std::move(filter));
     notify();
 }

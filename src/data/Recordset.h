@@ -40,9 +40,10 @@ public:
     int recordCount() const { return int(m_view.rows().size()); }
 
     // Filter text ("" = all rows). Throws kestrane::Error for a text that cannot be
-    // evaluated; filter and rows then stay as they were.
+    // evaluated; filter and rows then stay as they were. Float columns compare as shown under
+    // the display formats of `shownAs` (fields matched by name), else under their own.
     QString filter() const { return m_view.filter().text(); }
-    void setFilter(const QString& text);
+    void setFilter(const QString& text, const QList<FieldDef>& shownAs = {});
     // Sort text such as "f_Bmbm ASC,f_Gjje DESC" ("" = arrival order). Throws for an unknown
     // field or a malformed text, leaving the order as it was.
     QString sort() const { return m_sortText; }
@@ -62,6 +63,7 @@ private:
     Table m_table;
     RowView m_view;
     QString m_sortText;
+    QList<FieldDef> m_shownAs; // the display formats the filter compares floats under
     std::map<int, std::function<void()>> m_listeners;
     int m_nextHandle = 1;
     uint64_t m_generation = 0;

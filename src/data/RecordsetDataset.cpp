@@ -67,7 +67,7 @@ void RecordsetDataset::attach(std::shared_ptr<Recordset> recordset) {
     // Check what we are about to give the recordset before touching it.
     const QString filter = effectiveFilter();
     if (!filter.isEmpty())
-        FilterExpression::parse(filter, recordset->fields());
+        FilterExpression::parse(filter, recordset->fields(), m_fixed);
     if (!m_indexFields.trimmed().isEmpty())
         RowSorter::parseSortText(indexSortText(), recordset->fields());
 
@@ -79,7 +79,7 @@ void RecordsetDataset::attach(std::shared_ptr<Recordset> recordset) {
     });
     matchColumns();
     if (!filter.isEmpty())
-        m_recordset->setFilter(filter);
+        m_recordset->setFilter(filter, m_fixed);
     if (!m_indexFields.trimmed().isEmpty())
         m_recordset->setSort(indexSortText());
 }
@@ -189,7 +189,8 @@ Dataset::ColumnRef RecordsetDataset::columnOf(int field) const {
 }
 
 void RecordsetDataset::applyFilter(const QString& text) {
-    m_recordset->setFilter(text);
+    // The recordset's own columns carry no display formats; the grid shows this dataset's.
+    m_recordset->setFilter(text, m_fixed);
 }
 
 void RecordsetDataset::doOpen() {

@@ -57,6 +57,28 @@ bool parseDateAscii(const char* s, int n, QDate& date, int& used) {
 
 } // namespace
 
+bool ValueText::isPlainNumber(QStringView text) {
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool point = false;
+    int digitCount = 0;
+    int significant = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++digitCount;
+            if (significant > 0 || c != u'0')
+                ++significant;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    return digitCount > 0 && significant <= kMaxSignificantDigits;
+}
+
 bool ValueText::parseNumber(QStringView text, double& value) {
     char buf[64];
     int n = 0;

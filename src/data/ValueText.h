@@ -11,6 +11,15 @@ namespace kestrane {
 
 class ValueText {
 public:
+    // The most significant digits a number may have: as many as a double holds exactly, so
+    // that a number typed as a condition compares as typed.
+    static constexpr int kMaxSignificantDigits = 15;
+
+    // What a number is wherever the clerk types one (the condition dialog and the filter alike):
+    // an optional sign, ASCII digits with at most one decimal point, at least one digit and at
+    // most kMaxSignificantDigits significant digits (leading zeros do not count). No blanks,
+    // exponent, separators or other digits.
+    static bool isPlainNumber(QStringView text);
     // A decimal number, optionally signed, with an optional fraction and exponent; spaces
     // around it are allowed. "0101" reads as 101. Empty text, "1,000", "0x10" and "inf" do
     // not read as numbers.

@@ -37,9 +37,9 @@ bool TAdvDBGridEh::QueryConditionDialog(QString& condition, const QString& title
 namespace {
 
 // The rows a "部分不等于" condition excludes, as one exclusion of their values: the rows
-// matching the pattern are found with the pattern as a filter, and the distinct values they
-// carry are excluded by name (a list of inequalities, one per value, in effect). Empty when
-// no row matches.
+// matching the pattern (for a list, any of its patterns and ranges) are found with it as a
+// filter, and the distinct values they carry are excluded by name (a list of inequalities,
+// one per value, in effect). Empty when no row matches.
 QString excludedValues(Dataset& dataset, const QString& notLikeFilter, const QString& field) {
     dataset.setFiltered(false);
     dataset.setFilterText(notLikeFilter);

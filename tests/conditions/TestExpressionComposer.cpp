@@ -1,6 +1,9 @@
+#include "common/Error.h"
 #include "conditions/ConditionOperators.h"
 #include "conditions/ConditionValue.h"
 #include "conditions/ExpressionComposer.h"
+#include "data/FilterExpression.h"
+#include "data/ValueText.h"
 
 #include <QtTest>
 
@@ -87,8 +90,9 @@ private Q_SLOTS:
             << "( a.f_Dnxh < 1 ) And ( a.f_Dnxh <= 2 ) And ( a.f_Dnxh <> 3 )";
         QTest::newRow("range on any operator") << ConditionList{cond("单内序号", "部分等于", "a|b")}
                                                << "( 1=1  And a.f_Dnxh Between 'a' And 'b' )";
-        QTest::newRow("two ranges") << ConditionList{cond("单据号", "大于", "a|b,c|d")}
-                                    << "( 1=1  And a.f_Djh Between 'a' And 'b' And a.f_Djh "
+        // The pieces of a list are alternatives: a row matching any of them is selected.
+        QTest::newRow("two ranges") << ConditionList{cond("单据号", "等于", "a|b,c|d")}
+                                    << "( a.f_Djh Between 'a' And 'b' Or a.f_Djh "
                                        "Between 'c' And 'd' )";
         QTest::newRow("open upper bound") << ConditionList{cond("单据号", "等于", "a|")}
                                           << "( 1=1  And a.f_Djh Between 'a' And '' )";
@@ -99,18 +103,49 @@ private Q_SLOTS:
         QTest::newRow("empty value") << ConditionList{cond("单据号", "等于", "")} << "( 1=1  )";
         // A list of plain values holds for a row equal to any of them, never for every row.
         QTest::newRow("list with ;") << ConditionList{cond("部门编码", "等于", "0101;0102")}
-                                     << "( 1=1  And ( a.f_Bmbm = '0101' Or a.f_Bmbm = '0102' ) )";
-        QTest::newRow("list with , and ;")
-            << ConditionList{cond("单据号", "等于", "a,b;c")}
-            << "( 1=1  And ( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh = 'c' ) )";
+                                     << "( a.f_Bmbm = '0101' Or a.f_Bmbm = '0102' )";
+        QTest::newRow("list with , and ;") << ConditionList{cond("单据号", "等于", "a,b;c")}
+                                           << "( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh = 'c' )";
         QTest::newRow("ranges and plain values")
             << ConditionList{cond("单据号", "等于", "a;b,c|d")}
-            << "( 1=1  And a.f_Djh Between 'c' And 'd' And ( a.f_Djh = 'a' Or a.f_Djh = 'b' ) )";
+            << "( a.f_Djh = 'a' Or a.f_Djh = 'b' Or a.f_Djh Between 'c' And 'd' )";
+        QTest::newRow("range and a value")
+            << ConditionList{cond("部门编码", "等于", "0101|0301,0502")}
+            << "( a.f_Bmbm Between '0101' And '0301' Or a.f_Bmbm = '0502' )";
         QTest::newRow("ranges separated by ;")
             << ConditionList{cond("单据号", "等于", "a|b;c|d")}
-            << "( 1=1  And a.f_Djh Between 'a' And 'b' And a.f_Djh Between 'c' And 'd' )";
-        QTest::newRow("empty piece is a value") << ConditionList{cond("单据号", "等于", "a;")}
-                                                << "( 1=1  And ( a.f_Djh = 'a' Or a.f_Djh = '' ) )";
+            << "( a.f_Djh Between 'a' And 'b' Or a.f_Djh Between 'c' And 'd' )";
+        QTest::newRow("empty piece is a value")
+            << ConditionList{cond("单据号", "等于", "a;")} << "( a.f_Djh = 'a' Or a.f_Djh = '' )";
+        // Each operator applies to every piece; the negations wrap the whole list.
+        QTest::newRow("list under 不等于") << ConditionList{cond("部门编码", "不等于", "0502;0503")}
+                                           << "Not ( a.f_Bmbm = '0502' Or a.f_Bmbm = '0503' )";
+        QTest::newRow("list under 部分等于")
+            << ConditionList{cond("供应商名称", "部分等于", "文体;食品")}
+            << "( d.f_Csmc LIKE '%文体%' Or d.f_Csmc LIKE '%食品%' )";
+        QTest::newRow("list under 部分不等于")
+            << ConditionList{cond("供应商名称", "部分不等于", "文体;食品")}
+            << "Not ( d.f_Csmc LIKE '%文体%' Or d.f_Csmc LIKE '%食品%' )";
+        QTest::newRow("list under 左等于")
+            << ConditionList{cond("单据号", "左等于", "PO;a|b")}
+            << "( a.f_Djh LIKE 'PO%' Or a.f_Djh Between 'a' And 'b' )";
+        QTest::newRow("negated list among other rows")
+            << ConditionList{cond("部门编码", "等于", "01"), ConditionRow::logic(OR),
+                             cond("部门编码", "不等于", "02;03"), ConditionRow::logic(AND),
+                             cond("单据号", "左等于", "P")}
+            << "( a.f_Bmbm = '01' ) OR Not ( a.f_Bmbm = '02' Or a.f_Bmbm = '03' ) And "
+               "( a.f_Djh LIKE 'P%' )";
+        // The dialog refuses these; composed all the same, each piece takes the ordering.
+        QTest::newRow("list under an ordering")
+            << ConditionList{cond("单据号", "大于", "a;b|c")}
+            << "( a.f_Djh > 'a' Or a.f_Djh Between 'b' And 'c' )";
+        // A lone range keeps its Between on every operator.
+        QTest::newRow("lone range under 不等于")
+            << ConditionList{cond("部门编码", "不等于", "0101|0301")}
+            << "( 1=1  And a.f_Bmbm Between '0101' And '0301' )";
+        QTest::newRow("lone range under 部分不等于")
+            << ConditionList{cond("部门编码", "部分不等于", "0101|0301")}
+            << "( 1=1  And a.f_Bmbm Between '0101' And '0301' )";
         QTest::newRow("unknown caption takes first field")
             << ConditionList{cond("没有", "等于", "x")} << "( a.f_Bmbm = 'x' )";
         QTest::newRow("caption compared exactly")
@@ -135,9 +170,11 @@ private Q_SLOTS:
             << ConditionList{cond("单据号", "左等于", "'")} << "( a.f_Djh LIKE '''%' )";
         QTest::newRow("quote in range") << ConditionList{cond("单据号", "等于", "a'|b'")}
                                         << "( 1=1  And a.f_Djh Between 'a''' And 'b''' )";
-        QTest::newRow("quote in plain piece")
-            << ConditionList{cond("单据号", "等于", "a';b")}
-            << "( 1=1  And ( a.f_Djh = 'a''' Or a.f_Djh = 'b' ) )";
+        QTest::newRow("quote in plain piece") << ConditionList{cond("单据号", "等于", "a';b")}
+                                              << "( a.f_Djh = 'a''' Or a.f_Djh = 'b' )";
+        QTest::newRow("quote in pattern piece")
+            << ConditionList{cond("单据号", "部分不等于", "a';b")}
+            << "Not ( a.f_Djh LIKE '%a''%' Or a.f_Djh LIKE '%b%' )";
 
         // Only a plain number goes in bare; anything else on a numeric field is a literal.
         QTest::newRow("signed decimal bare")
@@ -232,6 +269,17 @@ private Q_SLOTS:
             << "( f_Bmmc<>'temp@temp@temp' )"
             << "f_Bmmc LIKE '%a''b%'"
             << "f_Bmmc";
+        // A 部分不等于 list leaves the placeholder; the grid excludes what any piece matches.
+        QTest::newRow("not like list")
+            << ConditionList{cond("部门名称", "部分不等于", "文体;食品,a|b")}
+            << "( f_Bmmc<>'temp@temp@temp' )"
+            << "( f_Bmmc LIKE '%文体%' Or f_Bmmc LIKE '%食品%' Or f_Bmmc Between 'a' And 'b' )"
+            << "f_Bmmc";
+        QTest::newRow("not equal list in a filter")
+            << ConditionList{cond("部门编码", "不等于", "0502;0503")}
+            << "Not ( f_Bmbm = '0502' Or f_Bmbm = '0503' )"
+            << ""
+            << "";
     }
     void filterMode() {
         QFETCH(ConditionList, rows);
@@ -254,14 +302,35 @@ private Q_SLOTS:
         QCOMPARE(result.notLikeField, notLikeField);
     }
 
-    // What counts as a plain number, the only text that goes into an expression bare.
+    // What counts as a plain number, the only text that goes into an expression bare and the
+    // only number the dialog and the filter take.
     void plainNumbers_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("number");
-        for (const char* yes : {"0", "42", "-7", "+7", "3.", ".5", "-0.25", "007"})
+        for (const char* yes : {"0", "42", "-7", "+7", "3.", ".5", "-0.25", "007",
+                                "999999999999999", "-12345678.9012345", "0.000000000000000000001",
+                                "000000000000000000000123", "100000000000000"})
             QTest::addRow("%s", yes) << QString::fromLatin1(yes) << true;
-        for (const char* no : {"", "+", "-", ".", "-.", "1.2.3", "1e9", "0x1F", " 5", "5 ", "--5",
-                               "5-", "1,000", "NaN", "inf"})
+        for (const char* no : {"",
+                               "+",
+                               "-",
+                               ".",
+                               "-.",
+                               "1.2.3",
+                               "1e9",
+                               "0x1F",
+                               " 5",
+                               "5 ",
+                               "--5",
+                               "5-",
+                               "1,000",
+                               "NaN",
+                               "inf",
+                               "1234567890123456",
+                               "12345678.90123456",
+                               "1000000000000000",
+                               "1.000000000000000",
+                               "9999999999999999999999999999999999999999999999999999999999999999"})
             QTest::addRow("not '%s'", no) << QString::fromLatin1(no) << false;
         QTest::newRow("not full-width digits") << QStringLiteral("１２") << false;
         QTest::newRow("not Arabic-Indic digits") << QStringLiteral("٣") << false;
@@ -269,7 +338,43 @@ private Q_SLOTS:
     void plainNumbers() {
         QFETCH(QString, text);
         QFETCH(bool, number);
-        QCOMPARE(isPlainNumber(text), number);
+        QCOMPARE(ValueText::isPlainNumber(text), number);
+    }
+
+    // One rule for a number: what the dialog takes for a number field the filter takes too,
+    // and what the filter would refuse the dialog refuses at entry.
+    void dialogAndFilterAgreeOnNumbers_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("whole") << "5" << true;
+        QTest::newRow("signed decimal") << "-2.50" << true;
+        QTest::newRow("15 significant digits") << "12345678901.2345" << true;
+        QTest::newRow("leading zeros") << "000000000000000000.5" << true;
+        QTest::newRow("list of numbers") << "1;2.5" << true;
+        QTest::newRow("range of numbers") << "1|999999999999999" << true;
+        QTest::newRow("16 significant digits") << "1234567890123456" << false;
+        QTest::newRow("64 digits") << QString(64, u'9') << false;
+        QTest::newRow("16 digits in a list") << "1;0.1234567890123456" << false;
+        QTest::newRow("exponent") << "1e9" << false;
+        QTest::newRow("blank") << " 5" << false;
+    }
+    void dialogAndFilterAgreeOnNumbers() {
+        QFETCH(QString, value);
+        QFETCH(bool, number);
+        const QList<FieldDef> fields{{"f_Gjje", "金额", FieldType::Float}};
+        const bool dialogTakes = valueRefusal(fields[0], "等于", value).isEmpty();
+        ComposeSettings settings;
+        settings.filterMode = true;
+        const QString filter =
+            composeExpression({cond("金额", "等于", value)}, fields, settings).expression;
+        bool filterTakes = true;
+        try {
+            FilterExpression::parse(filter, fields);
+        } catch (const Error&) {
+            filterTakes = false;
+        }
+        QCOMPARE(dialogTakes, number);
+        QCOMPARE(filterTakes, dialogTakes);
     }
 
     void noFieldsAtAll() {

@@ -275,40 +275,79 @@ private Q_SLOTS:
         QVERIFY(form->isVisible()); // the dialog stays open for the clerk to choose
     }
 
-    // Values that cannot go with their field are refused with a warning, whether added or
-    // written back by a modification; nothing reaches the list.
+    // Values that cannot go with their field or operator are refused with a warning, whether
+    // added or written back by a modification; nothing reaches the list.
     void valuesRefused_data() {
         QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        const QString notNumber = QStringLiteral("字段“单内序号”的值必须是数字。");
+        const QString notNumber =
+            QStringLiteral("字段“单内序号”的值必须是数字：可带正负号，最多一个"
+                           "小数点，最多15位有效数字。");
         const QString tooLong = QStringLiteral("值的长度不能超过32767个字符。");
+        auto noList = [](const char* op) {
+            return QStringLiteral("条件“%1”不能输入多个值：只有等于、不等于、部分等于、部分不等于、"
+                                  "左等于可以输入多个值（用“,”或“;”分隔）。")
+                .arg(QString::fromUtf8(op));
+        };
         QTest::newRow("comment") << "单内序号"
+                                 << "等于"
                                  << "0 ) ) --" << notNumber;
         QTest::newRow("or true") << "单内序号"
+                                 << "等于"
                                  << "0 ) OR ( 1=1" << notNumber;
         QTest::newRow("exponent") << "单内序号"
+                                  << "等于"
                                   << "1e9" << notNumber;
         QTest::newRow("two points") << "单内序号"
+                                    << "等于"
                                     << "1.2.3" << notNumber;
         QTest::newRow("blank around") << "单内序号"
+                                      << "等于"
                                       << " 5" << notNumber;
         QTest::newRow("word in a list") << "单内序号"
+                                        << "等于"
                                         << "1;x" << notNumber;
         QTest::newRow("open range") << "单内序号"
+                                    << "等于"
                                     << "1|" << notNumber;
+        // More digits than a number holds exactly would compare as another number.
+        QTest::newRow("16 significant digits") << "单内序号"
+                                               << "大于"
+                                               << "1234567890.123456" << notNumber;
+        QTest::newRow("64 digits") << "单内序号"
+                                   << "等于" << QString(64, u'9') << notNumber;
+        QTest::newRow("16 digits in a range") << "单内序号"
+                                              << "等于"
+                                              << "1|9999999999999999" << notNumber;
         QTest::newRow("too long on text")
-            << "单据号" << QString(kMaxValueLength + 1, u'9') << tooLong;
-        QTest::newRow("too long number")
-            << "单内序号" << QString(kMaxValueLength + 1, u'9') << tooLong;
+            << "单据号"
+            << "等于" << QString(kMaxValueLength + 1, u'9') << tooLong;
+        QTest::newRow("too long number") << "单内序号"
+                                         << "等于" << QString(kMaxValueLength + 1, u'9') << tooLong;
+        // An ordering has no meaning for several values at once.
+        QTest::newRow("list under 大于") << "部门编码"
+                                         << "大于"
+                                         << "0101;0502" << noList("大于");
+        QTest::newRow("ranges under 小于等于") << "部门编码"
+                                               << "小于等于"
+                                               << "0101|0301,0502" << noList("小于等于");
+        QTest::newRow("list of numbers under 大于等于") << "单内序号"
+                                                        << "大于等于"
+                                                        << "1;2" << noList("大于等于");
+        QTest::newRow("list with an empty piece under 小于") << "单据号"
+                                                             << "小于"
+                                                             << "a;" << noList("小于");
     }
     void valuesRefused() {
         QFETCH(QString, field);
+        QFETCH(QString, op);
         QFETCH(QString, text);
         QFETCH(QString, warning);
         open({cond("部门编码", "等于", "01")});
         chooseItem(child<QComboBox>(form.get(), "cbxField"), field);
-        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), "等于");
+        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), op);
         value()->setText(text);
         QCOMPARE(value()->text(), text); // the edit holds it whole
         answerMessage(runner, seen, "OK");
@@ -323,6 +362,7 @@ private Q_SLOTS:
         clickRow(list(), 0);
         clickMenuItem(openPopup(list(), menu()), action("mnuModifyField"));
         chooseItem(child<QComboBox>(form.get(), "cbxField"), field);
+        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), op);
         value()->setText(text);
         answerMessage(runner, seen, "OK");
         clickButton(form.get(), "btnModifyOK");
@@ -332,30 +372,66 @@ private Q_SLOTS:
         QVERIFY(child<QWidget>(form.get(), "btnModifyOK")->isVisible());
     }
 
-    void numbersAccepted_data() {
+    // Values the dialog takes, and the expression they compose to.
+    void valuesAccepted_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expression");
-        QTest::newRow("whole") << "5"
+        QTest::newRow("whole") << "单内序号"
+                               << "等于"
+                               << "5"
                                << "( a.f_Dnxh = 5 )";
-        QTest::newRow("signed decimal") << "-2.50"
+        QTest::newRow("signed decimal") << "单内序号"
+                                        << "等于"
+                                        << "-2.50"
                                         << "( a.f_Dnxh = -2.50 )";
-        QTest::newRow("range") << "1|3"
+        QTest::newRow("15 significant digits") << "单内序号"
+                                               << "大于"
+                                               << "-123456789012.345"
+                                               << "( a.f_Dnxh > -123456789012.345 )";
+        QTest::newRow("leading zeros are not significant")
+            << "单内序号"
+            << "等于"
+            << "0.0000000000000000012"
+            << "( a.f_Dnxh = 0.0000000000000000012 )";
+        QTest::newRow("range") << "单内序号"
+                               << "等于"
+                               << "1|3"
                                << "( 1=1  And a.f_Dnxh Between '1' And '3' )";
-        QTest::newRow("list") << "1;+2,.5"
-                              << "( 1=1  And ( a.f_Dnxh = '1' Or a.f_Dnxh = '+2' Or "
-                                 "a.f_Dnxh = '.5' ) )";
-        QTest::newRow("longest value") << QString(kMaxValueLength, u'7')
-                                       << "( a.f_Dnxh = " + QString(kMaxValueLength, u'7') + " )";
+        QTest::newRow("lone range under an ordering")
+            << "单内序号"
+            << "大于"
+            << "1|3"
+            << "( 1=1  And a.f_Dnxh Between '1' And '3' )";
+        QTest::newRow("list") << "单内序号"
+                              << "等于"
+                              << "1;+2,.5"
+                              << "( a.f_Dnxh = '1' Or a.f_Dnxh = '+2' Or a.f_Dnxh = '.5' )";
+        QTest::newRow("list under 不等于") << "单内序号"
+                                           << "不等于"
+                                           << "1|3;7"
+                                           << "Not ( a.f_Dnxh Between '1' And '3' Or "
+                                              "a.f_Dnxh = '7' )";
+        QTest::newRow("commas alone are one value under an ordering") << "单据号"
+                                                                      << "大于"
+                                                                      << "a,b"
+                                                                      << "( a.f_Djh > 'a,b' )";
+        QTest::newRow("longest value") << "单据号"
+                                       << "等于" << QString(kMaxValueLength, u'7')
+                                       << "( a.f_Djh = '" + QString(kMaxValueLength, u'7') + "' )";
     }
-    void numbersAccepted() {
+    void valuesAccepted() {
+        QFETCH(QString, field);
+        QFETCH(QString, op);
         QFETCH(QString, text);
         QFETCH(QString, expression);
         open();
-        chooseItem(child<QComboBox>(form.get(), "cbxField"), "单内序号");
-        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), "等于");
+        chooseItem(child<QComboBox>(form.get(), "cbxField"), field);
+        chooseItem(child<QComboBox>(form.get(), "cbxFactor"), op);
         value()->setText(text);
         clickButton(form.get(), "btnAddLogic");
-        QCOMPARE(form->Conditions(), ConditionList{cond("单内序号", "等于", text)});
+        QCOMPARE(form->Conditions(), ConditionList{cond(field, op, text)});
         clickButton(form.get(), "btnOK");
         QCOMPARE(form->SqlText(), expression);
         QVERIFY(runner.dialogs().isEmpty());

@@ -64,6 +64,17 @@ private Q_SLOTS:
         const uint32_t custom =
             DisplayFormat::makeWord(report::fcNumber, report::kNumberCustomIndex, 0, u'.');
         QCOMPARE(DisplayFormat::formatValue(value, custom, pattern), expected);
+
+        // The value the filter compares is the one printed, read back.
+        QString printed = expected;
+        printed.remove(u',');
+        const bool bracketed = printed.startsWith(u'(') && printed.endsWith(u')');
+        if (bracketed)
+            printed = u'-' + printed.mid(1, printed.size() - 2);
+        bool ok = false;
+        const double read = printed.toDouble(&ok);
+        QVERIFY(ok);
+        QCOMPARE(DecimalFormat::shownValue(pattern, value), read);
     }
 };
 

@@ -135,6 +135,57 @@ private Q_SLOTS:
         QCOMPARE(passingRows(FilterExpression::parse(filter, t.fields()), t), rows);
     }
 
+    // A float column compares as the grid shows it: a sum that the database adds up in binary
+    // floating point equals the amount printed, and orders as printed.
+    void floatsCompareAsShown_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("sum just above") << "f_Gjje = 235592.08" << QList<int>{0};
+        QTest::newRow("sum just below") << "f_Gjje = 251889.40" << QList<int>{1};
+        QTest::newRow("sum just below, short literal") << "f_Gjje = 251889.4" << QList<int>{1};
+        QTest::newRow("0.1 + 0.2") << "f_Gjje = 0.3" << QList<int>{2};
+        QTest::newRow("quoted literal") << "f_Gjje = '0.30'" << QList<int>{2};
+        QTest::newRow("more decimals than shown") << "f_Gjje = 1234.57" << QList<int>{3};
+        QTest::newRow("the stored digits are not shown") << "f_Gjje = 1234.5678" << QList<int>{};
+        QTest::newRow("half away from zero") << "f_Gjje = -2.68" << QList<int>{4};
+        QTest::newRow(">") << "f_Gjje > 235592.08" << QList<int>{1};
+        QTest::newRow(">=") << "f_Gjje >= 251889.4" << QList<int>{1};
+        QTest::newRow("<") << "f_Gjje < 251889.4" << QList<int>{0, 2, 3, 4};
+        QTest::newRow("<=") << "f_Gjje <= 235592.08" << QList<int>{0, 2, 3, 4};
+        QTest::newRow("<>") << "f_Gjje <> 0.3" << QList<int>{0, 1, 3, 4};
+        QTest::newRow("between") << "f_Gjje Between '0.3' And '1234.57'" << QList<int>{2, 3};
+        QTest::newRow("literal on the left") << "0.3 = f_Gjje" << QList<int>{2};
+        // Each column as it shows: the sums read alike in both, 1234.57 is not 1234.5678.
+        QTest::newRow("field against field") << "f_Gjje = f_Ygsl" << QList<int>{0, 1, 2};
+        // Without a display format the general form shows 15 significant digits.
+        QTest::newRow("general form, 0.1 + 0.2") << "f_Ygsl = 0.3" << QList<int>{2};
+        QTest::newRow("general form keeps decimals") << "f_Ygsl = 1234.5678" << QList<int>{3};
+        // The filter dialog's exclusion lists name stored values exactly.
+        QTest::newRow("NOT IN stored value")
+            << "f_Gjje NOT IN (0.30000000000000004)" << QList<int>{0, 1, 3, 4};
+    }
+    void floatsCompareAsShown() {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, rows);
+        Table t({{"f_Gjje", "购进金额", FieldType::Float, 0, true, 0, "####0.00"},
+                 {"f_Ygsl", "已兑数量", FieldType::Float}});
+        auto sum = [](std::initializer_list<double> parts) {
+            double s = 0;
+            for (double p : parts)
+                s += p;
+            return s;
+        };
+        const double above = sum({64272.15, 19080.14, 74861.55, 51660.56, 25717.68});
+        const double below = sum({5805.11, 76869.43, 89083.56, 8057.78, 72073.52});
+        QVERIFY(above > 235592.08 && below < 251889.40); // what a database gives for the sums
+        t.appendRow({above, above});
+        t.appendRow({below, below});
+        t.appendRow({0.1 + 0.2, 0.1 + 0.2});
+        t.appendRow({1234.5678, 1234.5678});
+        t.appendRow({-2.675, -2.675});
+        QCOMPARE(passingRows(FilterExpression::parse(filter, t.fields()), t), rows);
+    }
+
     void reportsWhereAndWhatWasExpected_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("message");
@@ -198,6 +249,26 @@ private Q_SLOTS:
         QTest::newRow("text in the IN list of a number field")
             << "f_Gjje NOT IN (1, 'x')"
             << "character 19: field f_Gjje holds numbers; the text 'x' is not a number";
+        // A number typed for a number field follows the condition dialog's rule.
+        QTest::newRow("16 significant digits")
+            << "f_Gjje = 1234567890123456"
+            << "character 10: field f_Gjje holds numbers; the text '1234567890123456' is not a "
+               "number (a number is an optional sign and digits with at most one decimal point, "
+               "at most 15 significant digits)";
+        QTest::newRow("64 digits quoted") << "f_Dnxh = '" + QString(64, u'9') + "'"
+                                          << "character 10: field f_Dnxh holds numbers; the text "
+                                             "'999999999999999999999999999999' "
+                                             "is not a number";
+        QTest::newRow("exponent") << "f_Dnxh > 1e2"
+                                  << "character 10: field f_Dnxh holds numbers; the text '1e2' is "
+                                     "not a number";
+        QTest::newRow("blank in a quoted number")
+            << "f_Gjje < ' 12.50'"
+            << "character 10: field f_Gjje holds numbers; the text ' 12.50' is not a number";
+        QTest::newRow("16 digits as a bound")
+            << "f_Gjje Between 1 And 0.1234567890123456"
+            << "character 22: field f_Gjje holds numbers; the text '0.1234567890123456' is not a "
+               "number";
     }
 
     void reportsWhereAndWhatWasExpected() {

@@ -104,6 +104,33 @@ private Q_SLOTS:
         QVERIFY(adsbill2.missingFields().isEmpty());
     }
 
+    // A recordset's columns carry no display formats: the filter rounds a float column under
+    // the format of the dataset's own field, the one the grid shows.
+    void filterComparesFloatsAsTheDatasetShowsThem() {
+        Table hostRows({{"f_Bmbm", "", FieldType::String, 12}, {"f_Gjje", "", FieldType::Float}});
+        hostRows.appendRow({"0101", 1234.5678});
+        hostRows.appendRow({"0102", 0.1 + 0.2});
+        const auto rs = std::make_shared<Recordset>(std::move(hostRows));
+        RecordsetDataset shownWithDecimals, shownInGeneral;
+        shownWithDecimals.setFieldDefs(
+            {{"f_Bmbm", "部门编码", FieldType::String, 12},
+             {"f_Gjje", "购进金额", FieldType::Float, 0, true, 0, "####0.00"}});
+        shownWithDecimals.setRecordset(rs);
+        shownWithDecimals.setFilterText("f_Gjje = 1234.57 or f_Gjje = 0.30");
+        shownWithDecimals.setFiltered(true);
+        QCOMPARE(walk(shownWithDecimals, "f_Bmbm"), (QStringList{"0101", "0102"}));
+        // Attached anew, the recordset keeps filtering as that dataset shows it.
+        const auto again = std::make_shared<Recordset>(rs->table());
+        shownWithDecimals.setRecordset(again);
+        QCOMPARE(walk(shownWithDecimals, "f_Bmbm"), (QStringList{"0101", "0102"}));
+
+        // The general form shows all the decimals stored, 15 significant digits of them.
+        shownInGeneral.setRecordset(std::make_shared<Recordset>(rs->table()));
+        shownInGeneral.setFilterText("f_Gjje = 1234.57 or f_Gjje = 0.3");
+        shownInGeneral.setFiltered(true);
+        QCOMPARE(walk(shownInGeneral, "f_Bmbm"), (QStringList{"0102"}));
+    }
+
     void indexFields() {
         const auto rs = sampleRecordset();
         RecordsetDataset adsbill1, cdsPrint;

@@ -27,11 +27,14 @@ struct Rows {
     QStringList rows;    // normalised, sorted
 };
 
-inline Rows normalise(const Table& t) {
+// All rows of the table, or those numbered in `only`.
+inline Rows normalise(const Table& t, const std::vector<uint32_t>* only = nullptr) {
     Rows out;
     for (const auto& f : t.fields())
         out.columns << f.name.toLower();
-    for (qsizetype r = 0; r < t.rowCount(); ++r) {
+    const qsizetype count = only ? qsizetype(only->size()) : t.rowCount();
+    for (qsizetype i = 0; i < count; ++i) {
+        const qsizetype r = only ? qsizetype((*only)[std::size_t(i)]) : i;
         QStringList cells;
         for (int c = 0; c < t.columnCount(); ++c) {
             if (t.isNull(r, c)) {

@@ -189,8 +189,8 @@ Run tst_BatchDriver::kestrane(const QString& backend, const QStringList& args) {
     return r;
 }
 
-// A condition with "或者", and lists of plain values, select exactly what the same choice
-// written with AND selects: never a row of another unit, never every row.
+// A condition with "或者", and lists of plain values and ranges, select exactly what the same
+// choice written with AND selects: never a row of another unit, never every row.
 void tst_BatchDriver::conditionsKeepToTheirRows_data() {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<QString>("view");
@@ -200,6 +200,11 @@ void tst_BatchDriver::conditionsKeepToTheirRows_data() {
         {"list with ;", {u"-c"_qs, u"部门编码,等于,0101;0102"_qs}},
         {"list with , and ;", {u"-c"_qs, u"部门编码,等于,0102,0101;"_qs}},
         {"range", {u"-c"_qs, u"部门编码,等于,0101|0102"_qs}},
+        {"range or value", {u"-c"_qs, u"部门编码,等于,0101|0101,0102"_qs}},
+        {"ranges with ;", {u"-c"_qs, u"部门编码,等于,0101|0101;0102|0102"_qs}},
+        {"not equal to a list",
+         {u"-c"_qs, u"部门编码,部分等于,01,并且"_qs, u"-c"_qs,
+          u"部门编码,不等于,0103;0104;02|99"_qs}},
     };
     addBackendRows([&](const QString& backend) {
         for (const QString& view : kViews)
@@ -255,6 +260,11 @@ void tst_BatchDriver::numericFieldTakesOnlyNumbers_data() {
         row("number", "-c", u"3"_qs, false);
         row("signed decimal", "-c", u"+3.0"_qs, false);
         row("filter number", "-f", u"3"_qs, false);
+        // No more digits than a number holds exactly, in the dialog as in the filter.
+        row("64 digits", "-c", QString(64, u'9'), true);
+        row("filter 64 digits", "-f", QString(64, u'9'), true);
+        row("filter 16 significant digits", "-f", u"1234567890.123456"_qs, true);
+        row("15 significant digits", "-c", u"12345678901234.5"_qs, false);
     });
 }
 
@@ -269,7 +279,9 @@ void tst_BatchDriver::numericFieldTakesOnlyNumbers() {
                                        option, u"单内序号,小于等于,"_qs + value});
     if (refused) {
         QCOMPARE(run.exitCode, 2);
-        QVERIFY2(run.err.contains(u"字段“单内序号”的值必须是数字。"_qs), qPrintable(run.err));
+        QVERIFY2(run.err.contains(u"字段“单内序号”的值必须是数字：可带正负号，最多一个小数点，"
+                                  "最多15位有效数字。"_qs),
+                 qPrintable(run.err));
         QCOMPARE(run.rows(), -1);
     } else {
         QVERIFY2(run.exitCode == 0, qPrintable(run.err));
