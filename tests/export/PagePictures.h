@@ -4,6 +4,7 @@
 // of two pictures drawn by different engines at different sizes.
 #include "report/TRMReport.h"
 #include "report/model/TRMEMFPages.h"
+#include "report/model/TRMPage.h"
 #include "report/render/TRMPageImage.h"
 #include "report/render/TRMPageRenderer.h"
 #include "report/streams/TRMPreparedReport.h"
