@@ -2,7 +2,6 @@
 // with "1" or "0" for visible or hidden, a comma, and the width in pixels ("f_Bmmc=1,212").
 #include "common/IniProfile.h"
 #include "common/TextRoutines.h"
-#include "grid/GridFooter.h"
 #include "grid/TAdvDBGridEh.h"
 
 #include <QFontMetrics>
@@ -63,7 +62,6 @@ void TAdvDBGridEh::LoadColumnLayout(const QString& fileName, const QString& sect
 void TAdvDBGridEh::FitColumnWidths(int sampleRows) {
     const QFontMetrics cells(font());
     const QFontMetrics titles(horizontalHeader()->font());
-    const QFontMetrics footers(m_footer->font());
     QAbstractItemModel* data = model();
     const int rows = data ? qMin(sampleRows, data->rowCount()) : 0;
     for (int i = 0; i < columnCount(); ++i) {
@@ -73,9 +71,6 @@ void TAdvDBGridEh::FitColumnWidths(int sampleRows) {
         for (int row = 0; row < rows; ++row)
             width =
                 qMax(width, cells.horizontalAdvance(data->index(row, i).data().toString()) + 10);
-        // A sum grows with the rows and is read from its leading digits: it is shown whole.
-        if (m_footerRowCount > 0 && !c->Footer.Value.isEmpty())
-            width = qMax(width, GridFooter::neededWidth(footers, c->Footer.Value));
         c->setWidth(qBound(kFittedMinWidth, width, kFittedMaxWidth));
     }
 }

@@ -96,8 +96,8 @@ public:
     void ChooseColumns();
     void SaveColumnLayout(const QString& fileName, const QString& section,
                           const QString& directory);
-    // Gives every column the width its title, the texts of its first `sampleRows` rows and
-    // its footer text need, within bounds that keep a column readable and the grid usable.
+    // Gives every column the width its title and the texts of its first `sampleRows` rows
+    // need, within bounds that keep a column readable and the grid usable.
     void FitColumnWidths(int sampleRows = 200);
     void LoadColumnLayout(const QString& fileName, const QString& section,
                           const QString& directory);

@@ -229,8 +229,7 @@ void TRMPrintEHGrid::makeDataCell(TColumnEh* column, int x, int page, bool first
         cell = new TRMCheckBoxView;
     } else {
         auto* memo = new TRMMemoView;
-        // A wrapped text makes its row as tall as its lines.
-        memo->setStretched(m_report->option(rmgoStretch));
+        memo->setStretched(false);
         memo->setFlag(flWordWrap, m_report->option(rmgoWordWrap));
         memo->Layout = 1;
         applyFont(*memo, m_report->GridFontOptions.UseCustomFontSize
@@ -244,10 +243,6 @@ void TRMPrintEHGrid::makeDataCell(TColumnEh* column, int x, int page, bool first
     cell->Top = 0;
     cell->Width = column->Width() + 1;
     cell->Height = m_rowHeight;
-    // Every cell of a row grown by one of them takes the row's height, so the rules between
-    // the rows stay straight.
-    if (m_report->option(rmgoStretch))
-        cell->BandAlign = baHeight;
     if (!column->FieldName.isEmpty())
         cell->Memo = QStringList{fieldExpression(column->FieldName)};
     setCellFrame(*cell);

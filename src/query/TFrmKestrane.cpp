@@ -703,6 +703,9 @@ void TFrmKestrane::showResult(QueryView view, std::shared_ptr<Recordset> records
     const QList<FieldDef> fields = ds->fields();
     for (const FieldDef& field : fields)
         dgdView->addColumn(field.name, field.displayName());
+    // Designed widths fit the titles and the data; the user's own widths come back from the
+    // layout afterwards.
+    dgdView->FitColumnWidths();
 
     const QStringList sums = sumFooterFields(view);
     for (int i = 0; i < dgdView->columnCount(); ++i) {
@@ -720,9 +723,6 @@ void TFrmKestrane::showResult(QueryView view, std::shared_ptr<Recordset> records
     dgdView->ClearSortMarkers();
     dgdView->recalcFooters();
     showRecordCount();
-    // Designed widths fit the titles, the data and the footers; the user's own widths come
-    // back from the layout afterwards.
-    dgdView->FitColumnWidths();
     refreshConditionText();
     showFilterState();
 }

@@ -126,7 +126,6 @@ TRMPrepareHooks TRMReport::prepareHooks() {
         hooks.keepGoing = [progress] { return progress->keepGoing(); };
     }
     hooks.measureHeight = MeasureView ? MeasureView : measureWithRenderer();
-    hooks.fitsWidth = fitsWithRenderer();
     return hooks;
 }
 
@@ -141,12 +140,6 @@ std::function<int(const TRMView&, int)> TRMReport::measureWithRenderer() {
             return renderer->measureRichHeight(*rich);
         return TRMDefaultMeasure::height(view, width);
     };
-}
-
-std::function<bool(const TRMMemoView&)> TRMReport::fitsWithRenderer() {
-    // Whether a total shows whole is decided by the layout that draws it.
-    auto renderer = std::make_shared<TRMPageRenderer>();
-    return [renderer](const TRMMemoView& memo) { return renderer->memoTextFits(memo); };
 }
 
 bool TRMReport::PreparePages() {

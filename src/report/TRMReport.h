@@ -14,7 +14,6 @@
 namespace kestrane::report {
 
 class TRMExportFilter;
-class TRMMemoView;
 class TRMPreview;
 class TRMPreviewForm;
 class TRMReportPreviewHost;
@@ -109,7 +108,6 @@ public:
 private:
     TRMPrepareHooks prepareHooks();
     static std::function<int(const TRMView&, int)> measureWithRenderer();
-    static std::function<bool(const TRMMemoView&)> fitsWithRenderer();
     void resetToOneEmptyPage();
     void loadReportSettings();
 

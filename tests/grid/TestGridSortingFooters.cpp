@@ -1,7 +1,6 @@
 #include "data/MemTable.h"
 #include "data/Recordset.h"
 #include "data/RecordsetDataset.h"
-#include "grid/GridFooter.h"
 #include "grid/TAdvDBGridEh.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 
 #include <QHeaderView>
-#include <QImage>
 #include <QtTest>
 
 using namespace kestrane;
@@ -204,70 +202,6 @@ private Q_SLOTS:
         none.setRecordset(std::make_shared<Recordset>(receiptFields()));
         empty.setDataSet(&none);
         QCOMPARE(empty.column(0)->Footer.Value, QString("合计:0条"));
-    }
-
-    // A sum wider than the title and every value of its column: the fitted width shows it
-    // whole; a column narrowed below it shows "###", never a part of the number.
-    void sumFooterWholeOrMarked_data() {
-        QTest::addColumn<int>("narrowBy"); // pixels taken from the fitted width
-        QTest::addColumn<bool>("whole");
-        QTest::newRow("fitted") << 0 << true;
-        QTest::newRow("one pixel narrower") << 1 << false;
-        QTest::newRow("half as wide") << -2 << false; // -2: half the fitted width
-    }
-    void sumFooterWholeOrMarked() {
-        QFETCH(int, narrowBy);
-        QFETCH(bool, whole);
-        TAdvDBGridEh grid;
-        grid.setFont(QFont(QStringLiteral("宋体"), 9));
-        const QList<FieldDef> fields{
-            FieldDef("f_Bmmc", "部门"),
-            FieldDef("f_Gjje", "金额", FieldType::Float, 0, true, 0, "####0.00")};
-        for (const FieldDef& f : fields)
-            grid.addColumn(f.name, f.displayLabel, 80);
-        grid.column(1)->Footer.ValueType = fvtSum;
-        auto rows = std::make_shared<Recordset>(fields);
-        for (int i = 0; i < 25; ++i)
-            rows->appendRow({"部", 9656454.37});
-        RecordsetDataset ds;
-        ds.setRecordset(rows);
-        grid.setDataSet(&ds);
-        grid.resize(400, 200);
-        grid.show();
-        const QString sum = grid.column(1)->Footer.Value;
-        QCOMPARE(sum, QString("241411359.25"));
-
-        grid.FitColumnWidths();
-        const int fitted = grid.column(1)->Width();
-        grid.column(1)->setWidth(narrowBy == -2 ? fitted / 2 : fitted - narrowBy);
-        const QString expected = whole ? sum : QStringLiteral("###");
-        auto* footer = grid.findChild<GridFooter*>(QStringLiteral("Footer"));
-        QVERIFY(footer);
-        QCOMPARE(footer->shownText(1), expected);
-
-        // As painted: the text's ink lies inside the sum's cell and is as wide as the text
-        // shown.
-        const QImage image = footer->grab().toImage();
-        QHeaderView* header = grid.horizontalHeader();
-        const int left = header->sectionViewportPosition(1) + grid.viewport()->x() - footer->x();
-        const int right = left + header->sectionSize(1) - 1; // the cell's rule
-        const QRgb background = grid.footerColor().rgb();
-        int inkLeft = image.width(), inkRight = -1;
-        for (int y = 2; y < image.height() - 1; ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (x != right && image.pixel(x, y) != background &&
-                    qGray(image.pixel(x, y)) < 128) {
-                    inkLeft = qMin(inkLeft, x);
-                    inkRight = qMax(inkRight, x);
-                }
-        // The first column's footer is empty: all ink is the sum's.
-        QVERIFY2(inkLeft > left && inkRight < right,
-                 qPrintable(QString("ink %1..%2, cell %3..%4").arg(inkLeft).arg(inkRight)
-                                .arg(left).arg(right)));
-        const int advance = footer->fontMetrics().horizontalAdvance(expected);
-        QVERIFY2(qAbs(inkRight - inkLeft + 1 - advance) <= 3,
-                 qPrintable(QString("ink %1 px, text %2 px").arg(inkRight - inkLeft + 1)
-                                .arg(advance)));
     }
 
     void filterWithPartNotEqual() {

@@ -1,7 +1,5 @@
 // The grid report over the product's grid: the design it builds (pages, bands, cells, frames,
 // scaling), the pages it prepares, and the side file of the data conversion.
-#include "report/PrintedLines.h"
-
 #include "common/Gbk.h"
 #include "common/PrivateFiles.h"
 #include "data/Recordset.h"
@@ -17,14 +15,10 @@
 #include "report/model/TRMEMFPages.h"
 #include "report/model/TRMMemoView.h"
 #include "report/model/TRMPage.h"
-#include "report/render/TRMPageImage.h"
-#include "report/render/TRMPageRenderer.h"
 #include "report/streams/TRMPreparedReport.h"
 #include "ui/modal/ScriptedModalRunner.h"
 
 #include <QFile>
-#include <QImage>
-#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -107,15 +101,6 @@ struct Fixture {
                 return QRect(v->Left, v->Top, v->Width, v->Height);
         return QRect();
     }
-    // The rows of the grid: a name and an amount each.
-    void setRows(const QList<std::pair<QString, double>>& values) {
-        auto data = std::make_shared<Recordset>(fields());
-        for (const auto& [name, amount] : values)
-            data->appendRow({name, amount, 1.0});
-        rows->setRecordset(data);
-    }
-    bool prepare() { return report.RebuildGrid() && report.Report()->PreparePages(); }
-    const TRMEMFPages& pages() { return *report.Report()->EMFPages(); }
     // The texts of every prepared page, one list per page.
     QList<QStringList> preparedTexts() {
         QList<QStringList> out;
@@ -127,26 +112,6 @@ struct Fixture {
         return out;
     }
 };
-
-// Heights of the runs of rows that carry ink inside `cell` (its frame left out), top down.
-QList<int> inkRuns(const QImage& image, const QRect& cell) {
-    QList<int> runs;
-    int run = 0;
-    for (int y = cell.top() + 1; y < cell.bottom(); ++y) {
-        bool ink = false;
-        for (int x = cell.left() + 1; x < cell.right() && !ink; ++x)
-            ink = qGray(image.pixel(x, y)) < 160;
-        if (ink) {
-            ++run;
-        } else if (run > 0) {
-            runs << run;
-            run = 0;
-        }
-    }
-    if (run > 0)
-        runs << run;
-    return runs;
-}
 
 } // namespace
 
@@ -297,117 +262,6 @@ private Q_SLOTS:
         QVERIFY(sum);
         QCOMPARE(sum->FormatString, QStringLiteral("####0.00"));
         QCOMPARE(sum->DataBand, f.band(0, btMasterData)->objectName());
-    }
-
-    // A sum wider than the title and every value of its column prints whole in a fitted
-    // column; in a column narrowed below it, it prints "###", never a part of the number.
-    void sumFooterWholeOrMarked_data() {
-        QTest::addColumn<int>("narrowBy"); // pixels taken from the fitted width
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("fitted") << 0 << "241411359.25";
-        QTest::newRow("ten pixels narrower") << 10 << "###";
-        QTest::newRow("narrowed by a third") << 30 << "###";
-    }
-    void sumFooterWholeOrMarked() {
-        QFETCH(int, narrowBy);
-        QFETCH(QString, shown);
-        Fixture f;
-        f.grid->setFont(QFont(QStringLiteral("宋体"), 9));
-        f.setRows(QList<std::pair<QString, double>>(25, {QStringLiteral("桃"), 9656454.37}));
-        QCOMPARE(f.grid->column(1)->Footer.Value, QStringLiteral("241411359.25"));
-        f.grid->FitColumnWidths();
-        f.grid->column(1)->setWidth(f.grid->column(1)->Width() - narrowBy);
-        QVERIFY(f.prepare());
-        QCOMPARE(f.pages().Count(), 1);
-        bool found = false;
-        for (const testing::PrintedLine& line : testing::printedLines(f.pages(), 0)) {
-            // No line shows a piece of the sum.
-            QVERIFY2(line.text == shown || !QStringLiteral("241411359.25").contains(line.text) ||
-                         line.text.size() < 5,
-                     qPrintable(line.text));
-            if (line.text != shown)
-                continue;
-            found = true;
-            QVERIFY2(line.inside(), qPrintable(QStringLiteral("%1 runs out of its cell").arg(
-                                        line.text)));
-        }
-        QVERIFY2(found, qPrintable(TRMPageText::texts(f.pages(), 0).join(u'|')));
-    }
-
-    // A name wider than its column wraps, and with rmgoStretch its row grows to its lines:
-    // every line shows inside the cell, the row's cells share the grown height and the next
-    // row starts below it. Without rmgoStretch the row keeps the grid's row height.
-    void wrappedNameGrowsItsRow_data() {
-        QTest::addColumn<bool>("stretch");
-        QTest::newRow("rmgoStretch") << true;
-        QTest::newRow("no stretch") << false;
-    }
-    void wrappedNameGrowsItsRow() {
-        QFETCH(bool, stretch);
-        const QString name = QStringLiteral("葡萄糖酸钙口服液 10支");
-        Fixture f;
-        f.grid->setFont(QFont(QStringLiteral("宋体"), 9));
-        f.setRows({{QStringLiteral("桃"), 1.0}, {name, 2.0}, {QStringLiteral("梨"), 3.0}});
-        f.grid->column(0)->setWidth(70);
-        f.report.ReportOptions = stretch ? f.report.ReportOptions | rmgoStretch
-                                         : f.report.ReportOptions & ~rmgoStretch;
-        QVERIFY(f.report.ReportOptions & rmgoWordWrap);
-        QVERIFY(f.prepare());
-        const int rowHeight = f.grid->DefaultRowHeight() + 4;
-
-        QList<testing::PrintedLine> nameLines;
-        QRectF nameCell, amountCell, nextCell;
-        for (const testing::PrintedLine& line : testing::printedLines(f.pages(), 0)) {
-            if (name.contains(line.text.trimmed()) && line.text.size() > 1)
-                nameLines << line;
-            if (line.text == QStringLiteral("2.00"))
-                amountCell = line.cell;
-            if (line.text == QStringLiteral("梨"))
-                nextCell = line.cell;
-        }
-        QVERIFY2(nameLines.size() >= 2, qPrintable(TRMPageText::texts(f.pages(), 0).join(u'|')));
-        QString joined;
-        for (const testing::PrintedLine& line : nameLines)
-            joined += line.text;
-        QCOMPARE(joined.remove(u' '), QString(name).remove(u' '));
-        nameCell = nameLines.first().cell;
-        QCOMPARE(amountCell.top(), nameCell.top());
-        QCOMPARE(nextCell.top(), nameCell.bottom());
-        if (!stretch) {
-            QCOMPARE(int(nameCell.height()), rowHeight);
-            QCOMPARE(int(amountCell.height()), rowHeight);
-            return;
-        }
-        QVERIFY2(nameCell.height() > rowHeight, qPrintable(QString::number(nameCell.height())));
-        QCOMPARE(amountCell.height(), nameCell.height());
-        for (const testing::PrintedLine& line : nameLines)
-            QVERIFY2(line.inside(), qPrintable(line.text));
-
-        // As drawn: the cell shows the name's lines as whole as the same memo drawn in a cell
-        // of ample height does (the runs of rows with ink, one per line, are as tall).
-        const std::unique_ptr<TRMPage> page = TRMPreparedReport::unpackPage(f.pages(), 0);
-        TRMMemoView* printed = nullptr;
-        for (TRMView* v : page->views())
-            if (v->Memo1.join(QString()) == name)
-                printed = qobject_cast<TRMMemoView*>(v);
-        QVERIFY(printed);
-        TRMPageRenderer renderer;
-        const QImage image = renderPageImage(renderer, f.pages(), 0, *page, 96);
-        TRMMemoView ample;
-        ample.Font = printed->Font;
-        ample.Flags = printed->Flags;
-        ample.Memo1 = printed->Memo1;
-        ample.Width = printed->Width;
-        ample.Height = 200;
-        QImage alone(ample.Width, ample.Height, QImage::Format_RGB32);
-        alone.fill(Qt::white);
-        {
-            QPainter painter(&alone);
-            renderer.drawView(painter, ample, QSizeF(1, 1));
-        }
-        const QList<int> expected = inkRuns(alone, QRect(0, 0, ample.Width, ample.Height));
-        QCOMPARE(expected.size(), nameLines.size());
-        QCOMPARE(inkRuns(image, nameCell.toRect()), expected);
     }
 
     // White titles print black with rmgoUseColor; without it the grid's colour is copied.

@@ -2,7 +2,6 @@
 // template reader, bound to a print dataset like the query form's, and expanded.
 #include "data/MemTable.h"
 #include "query/templates/TRMQueryTemplates.h"
-#include "report/PrintedLines.h"
 #include "report/TRMReport.h"
 #include "report/model/TRMBandView.h"
 #include "report/model/TRMCalcMemoView.h"
@@ -30,8 +29,6 @@ private Q_SLOTS:
     void columnsShowTheirValues_data();
     void columnsShowTheirValues();
     void detailPreparesIntoPages();
-    void totalsWholeOrMarked_data();
-    void totalsWholeOrMarked();
 };
 
 void tst_QueryTemplates::views_data() {
@@ -156,7 +153,7 @@ void tst_QueryTemplates::views() {
 
 // Every column of every view shows the widest values the demo holds (names, codes, dates,
 // amounts up to 999 999.99 and quantities up to 999.00 with a sign) on one line and its title on at
-// most two, every total cell a nine-digit sum, and the columns stay within the printable width.
+// most two, and the columns stay within the printable width.
 void tst_QueryTemplates::columnsShowTheirValues_data() {
     QTest::addColumn<QString>("view");
     for (const QString& view : TRMQueryTemplates::viewNames())
@@ -190,16 +187,11 @@ void tst_QueryTemplates::columnsShowTheirValues() {
     int right = 0, left = INT_MAX;
     for (TRMView* v : page->views()) {
         auto* memo = qobject_cast<TRMMemoView*>(v);
-        if (!memo)
+        if (!memo || qobject_cast<TRMCalcMemoView*>(v))
             continue;
         const int room = memo->Width - 2 * memo->GapX;
         const QString name = memo->objectName();
-        if (qobject_cast<TRMCalcMemoView*>(v)) {
-            const QString sum = QStringLiteral("999999999.99");
-            QVERIFY2(metrics(*memo).horizontalAdvance(sum) <= room,
-                     qPrintable(name + u' ' + QString::number(room) + u' ' +
-                                QString::number(metrics(*memo).horizontalAdvance(sum))));
-        } else if (name.startsWith(u"Data")) {
+        if (name.startsWith(u"Data")) {
             const QString field = memo->Memo.value(0).section(u'"', 1, 1);
             const QString value = widest.value(field, QStringLiteral("-999999.99"));
             QVERIFY2(metrics(*memo).horizontalAdvance(value) <= room,
@@ -278,61 +270,6 @@ void tst_QueryTemplates::detailPreparesIntoPages() {
     }
     QCOMPARE(lines, kLines);
     QCOMPARE(sum, QStringLiteral("125.00"));
-}
-
-// The totals on the last page of the detail view: a nine-digit sum prints whole inside its
-// cell; a sum wider than its cell prints "###", never a part of the number.
-void tst_QueryTemplates::totalsWholeOrMarked_data() {
-    QTest::addColumn<double>("amount"); // of each of 40 lines
-    QTest::addColumn<QString>("shown");
-    QTest::newRow("nine digits") << 24999999.99 << "999999999.60";
-    QTest::newRow("small") << 1.25 << "50.00";
-    QTest::newRow("thirteen digits") << 249999999999.99 << "###";
-}
-
-void tst_QueryTemplates::totalsWholeOrMarked() {
-    QFETCH(double, amount);
-    QFETCH(QString, shown);
-    QWidget form;
-    form.setObjectName(QStringLiteral("FrmKestrane"));
-    auto* cdsPrint = new MemTable(&form);
-    cdsPrint->setObjectName(QStringLiteral("cdsPrint"));
-    const QStringList fields{"f_Hsdwh", "f_Hsdwmc", "f_Bmbm", "f_Bmmc",  "f_gjlx",
-                             "f_Rzrq",  "f_Djh",    "f_Dnxh", "f_Gysbm", "f_Csmc",
-                             "f_Spbm",  "f_Spmc",   "f_Gjje", "f_Ygsl",  "f_Ygws",
-                             "f_Ygje",  "f_Fptjdh", "f_Gdrq", "f_Gdrbm", "f_Gdrmc"};
-    const QStringList amounts{"f_Gjje", "f_Ygsl", "f_Ygws", "f_Ygje"};
-    QList<FieldDef> defs;
-    for (const QString& f : fields)
-        defs.append(
-            FieldDef{f, QString(), amounts.contains(f) ? FieldType::Float : FieldType::String, 20});
-    cdsPrint->setFieldDefs(defs);
-    cdsPrint->createDataSet();
-    for (int i = 0; i < 40; ++i) {
-        QVariantList row;
-        for (const QString& f : fields)
-            row.append(amounts.contains(f) ? QVariant(amount) : QVariant(QStringLiteral("1")));
-        cdsPrint->appendRecord(row);
-    }
-    auto* adapter = new TRMDBDataSet(&form);
-    adapter->setObjectName(QStringLiteral("RMDBDataSet1"));
-    adapter->setDataSet(cdsPrint);
-    auto* report = new TRMReport(&form);
-    report->ShowProgress = false;
-    QVERIFY(report->LoadTemplateText(TRMQueryTemplates::templateText(QStringLiteral("明细"))));
-    ui::ScriptedModalRunner runner;
-    ui::ScopedModalRunner scoped(runner);
-    QVERIFY(report->PreparePages());
-
-    const int last = report->EMFPages()->Count() - 1;
-    QStringList totals;
-    for (const testing::PrintedLine& line : testing::printedLines(*report->EMFPages(), last)) {
-        if (!line.view.startsWith(u"Sum") || line.text == QStringLiteral("合计"))
-            continue;
-        totals << line.text;
-        QVERIFY2(line.inside(), qPrintable(line.view + u' ' + line.text));
-    }
-    QCOMPARE(totals, QStringList(4, shown));
 }
 
 QTEST_MAIN(tst_QueryTemplates)

@@ -82,7 +82,7 @@ constexpr int kRowHeight = 20;
 constexpr int kTitleHeight = 2 * kRowHeight - 4; // column titles wrap onto two lines
 constexpr double kPixelsPerMm = 96.0 / 25.4;
 constexpr int kCellPadding = 4; // the memo's gaps on both sides
-constexpr int kLargestFont = 9, kSmallestFont = 6;
+constexpr int kLargestFont = 9, kSmallestFont = 7;
 
 // Width of n full-width characters of `fontSize` points, with the cell's padding.
 int cellWidth(double chars, int fontSize) {
@@ -90,20 +90,15 @@ int cellWidth(double chars, int fontSize) {
     return int(std::ceil(chars * pixelSize)) + kCellPadding;
 }
 
-// An amount column's total cell holds a nine-digit sum with its decimals, "999999999.99":
-// twelve characters of about 0.6 each.
-constexpr double kTotalChars = 12 * 0.6;
-
-// What a column needs: its values (and its total), and its title on two lines.
+// What a column needs: its values, and its title on two lines.
 double neededChars(const Column& c) {
     // Half the title's characters per line, and half a character for the bold face.
     const double titleChars = std::ceil(QString::fromUtf16(c.label).size() / 2.0) + 0.5;
-    const double values = c.size == kAmount ? std::max(c.shows, kTotalChars) : c.shows;
-    return std::max(values, titleChars);
+    return std::max(c.shows, titleChars);
 }
 
-// The largest font, from 9 points down to 6, at which every column shows its values and
-// total within the printable width (6 when none does).
+// The largest font, from 9 points down to 7, at which every column shows its values within
+// the printable width (7 when none does).
 int fontSizeFor(const View& view, int printable) {
     for (int size = kLargestFont; size > kSmallestFont; --size) {
         int total = 0;

@@ -9,19 +9,14 @@ namespace kestrane::report {
 
 namespace {
 
-// Width of a text line with characters of `em` pixels.
-double lineWidth(const QString& line, int em) {
-    double width = 0;
-    for (QChar c : line)
-        width += c.unicode() < 0x80 ? em / 2.0 : em;
-    return width;
-}
-
 // Lines a text line takes when wrapped at `room` pixels with characters of `em` pixels.
 int wrappedLines(const QString& line, int em, int room) {
     if (room <= 0 || line.isEmpty())
         return 1;
-    return std::max(1, int(std::ceil(lineWidth(line, em) / room)));
+    double width = 0;
+    for (QChar c : line)
+        width += c.unicode() < 0x80 ? em / 2.0 : em;
+    return std::max(1, int(std::ceil(width / room)));
 }
 
 } // namespace
@@ -40,16 +35,6 @@ int TRMDefaultMeasure::height(const TRMView& view, int width) {
     for (const QString& line : memo->Memo1)
         lines += memo->WordWrap() ? wrappedLines(line, em, room) : 1;
     return lines * (em + memo->LineSpacing) + 2 * memo->GapY;
-}
-
-bool TRMDefaultMeasure::fitsWidth(const TRMView& view) {
-    const auto* memo = qobject_cast<const TRMMemoView*>(&view);
-    if (!memo)
-        return true;
-    const int em = fontPixels(memo->Font.Size);
-    const int room = memo->Width - 2 * memo->GapX;
-    return std::all_of(memo->Memo1.begin(), memo->Memo1.end(),
-                       [&](const QString& line) { return lineWidth(line, em) <= room; });
 }
 
 } // namespace kestrane::report

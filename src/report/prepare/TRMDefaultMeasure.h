@@ -13,9 +13,6 @@ public:
     // any other as wide) × (font size in pixels + LineSpacing) + 2 × GapY. Any other view
     // keeps its own height.
     static int height(const TRMView& view, int width);
-    // For a memo: whether each line of its expanded text, unwrapped and counted as above, is
-    // no wider than the memo less its gaps. Any other view fits.
-    static bool fitsWidth(const TRMView& view);
     // The pixel height of a font of `points` at 96 pixels per inch, rounded up.
     static int fontPixels(int points);
 };

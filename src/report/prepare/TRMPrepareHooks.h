@@ -7,7 +7,6 @@
 
 namespace kestrane::report {
 
-class TRMMemoView;
 class TRMView;
 
 struct TRMPrepareHooks {
@@ -25,9 +24,6 @@ struct TRMPrepareHooks {
     // The height in design pixels a stretched view needs to show its expanded text (Memo1)
     // at the given width. Empty: TRMDefaultMeasure::height.
     std::function<int(const TRMView& view, int width)> measureHeight;
-    // Whether every line of a memo's expanded text (Memo1), laid out in the memo, fits
-    // between its gaps. Empty: TRMDefaultMeasure::fitsWidth.
-    std::function<bool(const TRMMemoView& memo)> fitsWidth;
 };
 
 } // namespace kestrane::report

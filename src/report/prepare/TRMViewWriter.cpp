@@ -9,7 +9,6 @@
 #include "report/model/TRMReportDesign.h"
 #include "report/model/TRMRichView.h"
 #include "report/prepare/TRMBandInfo.h"
-#include "report/prepare/TRMDefaultMeasure.h"
 #include "report/prepare/TRMPrepareContext.h"
 #include "report/prepare/TRMRichTextMacros.h"
 
@@ -109,18 +108,6 @@ QByteArray boundBytes(const TRMView& view) {
     return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
 }
 
-// A total read from a part of itself is another number: one wider than its cell prints "###"
-// instead, at the cell's width as placed and its looks after Highlight.
-void markOverflowingTotal(const TRMPrepareContext& ctx, TRMCalcMemoView& calc, int width) {
-    if (calc.Memo1.join(QString()).trimmed().isEmpty())
-        return;
-    calc.Width = width;
-    const bool fits =
-        ctx.hooks.fitsWidth ? ctx.hooks.fitsWidth(calc) : TRMDefaultMeasure::fitsWidth(calc);
-    if (!fits)
-        calc.Memo1 = QStringList{QStringLiteral("###")};
-}
-
 void expandRichText(TRMPrepareContext& ctx, TRMRichView& rich) {
     if (rich.isBound())
         rich.RichText = boundBytes(rich);
@@ -181,8 +168,6 @@ void TRMViewWriter::writeView(TRMViewInfo& info, const TRMBandPlacement& at) {
         if (info.picture && v.isBound())
             info.picture->Picture = {graphicKindOf(boundBytes(v)), boundBytes(v)};
     });
-    if (info.calc)
-        markOverflowingTotal(m_ctx, *info.calc, box->width);
     if (info.memo && info.memo->memoFlag(flSuppress))
         applySuppress(*info.memo);
     if (!(info.memo && info.memo->memoFlag(flMergeRepeated) && mergeWithPrevious(info, *box)))

@@ -4,10 +4,9 @@
 // interpreter), the text expanded (a calculated memo prints its aggregate, a rich view its
 // RTF with the macros expanded, a picture bound to a field that field's picture), invisible
 // views left out, Highlight applied, Tag expanded, the band-level BandAlign (baBottom,
-// baClient, baHeight, baWidth, baRest) and the cut at the page's bottom limit, a total too
-// wide for its cell replaced by "###", Suppress and MergeRepeated, then the view record; then
-// OnAfterPrint. The view itself is written with its printed geometry, text and looks and put
-// back as it was.
+// baClient, baHeight, baWidth, baRest) and the cut at the page's bottom limit, Suppress and
+// MergeRepeated, then the view record; then OnAfterPrint. The view itself is written with
+// its printed geometry, text and looks and put back as it was.
 #include "report/prepare/TRMBandPlacement.h"
 
 #include <QHash>

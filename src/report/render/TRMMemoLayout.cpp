@@ -92,10 +92,6 @@ QTransform TRMMemoLayout::frameToPage() const {
     return t;
 }
 
-bool TRMMemoLayout::fitsAcross() const {
-    return m_widest <= m_frame.width() + 0.5;
-}
-
 bool TRMMemoLayout::overflows() const {
     return m_widest > m_frame.width() + 0.5 || m_textHeight > m_frame.height() + 0.5;
 }

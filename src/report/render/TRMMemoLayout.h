@@ -32,9 +32,6 @@ public:
     // The view height that shows all of the text: the text's extent along the page's
     // vertical plus the gaps above and below.
     int neededHeight() const;
-    // Whether every laid-out line fits across the text frame (a word longer than the frame
-    // does not).
-    bool fitsAcross() const;
     // Draws the text (font colour) scaled onto the painter and reports each non-empty line.
     void draw(QPainter& painter, QSizeF scale, TRMTextLineReceiver* receiver) const;
 

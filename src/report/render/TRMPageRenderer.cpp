@@ -172,15 +172,6 @@ int TRMPageRenderer::measureMemoHeight(const TRMMemoView& memo) {
     return layout.neededHeight();
 }
 
-bool TRMPageRenderer::memoTextFits(const TRMMemoView& memo) {
-    const QStringList text = memoText(memo);
-    if (text.isEmpty())
-        return true;
-    const TRMMemoLayout layout(memo, text, m_fonts.font(memo.Font, memo.CharSpacing),
-                               viewRect(memo), m_layouts);
-    return layout.fitsAcross();
-}
-
 int TRMPageRenderer::measureRichHeight(const TRMRichView& rich) {
     if (rich.RichText.isEmpty())
         return 2 * rich.GapY;

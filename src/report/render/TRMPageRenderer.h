@@ -53,8 +53,6 @@ public:
     // its text (gaps included).
     int measureMemoHeight(const TRMMemoView& memo);
     int measureRichHeight(const TRMRichView& rich);
-    // Whether each line of a memo's text, laid out as drawn, fits across the memo.
-    bool memoTextFits(const TRMMemoView& memo);
 
     // The lines a memo shows: its printed or source text, per the text source.
     QStringList memoText(const TRMView& view) const;
